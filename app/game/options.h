@@ -1,0 +1,22 @@
+#pragma once
+// Command-line options of crude-courier.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::string script;       // --script FILE: run a scenario and exit with its result
+    std::string dataDir;      // --data-dir DIR: instead of the per-user data folder
+    std::string contentDir;   // --content DIR: the game's data files
+    double seconds = 5;       // --seconds S: how long a headless run without a script lasts
+    uint64_t seed = 1;        // --seed N: the random source's seed
+    bool help = false;
+};
+
+// Parses the arguments; on a bad argument returns nothing and sets `error` to a message that
+// names it.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+
+const char* usageText();

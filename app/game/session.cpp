@@ -1,0 +1,76 @@
+#include "app/game/session.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "app/game/game_types.h"
+#include "app/scenario/runner.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/store.h"
+#include "platform/system/data_folder.h"
+
+#ifndef CC_CONTENT_DIR
+#define CC_CONTENT_DIR "content"
+#endif
+
+std::filesystem::path GameSession::defaultContentDir() { return CC_CONTENT_DIR; }
+
+GameSession::GameSession(const Options& options) {
+    const std::filesystem::path data = platform::openDataFolder(options.dataDir);
+    platform::setDataFolder(data);
+    platform::log::setFile(data / "crude-courier.log");
+    platform::setStore(platform::Store::open(data / "prefs.db"));
+    registerGameTypes();
+
+    world_ = std::make_unique<platform::World>();
+    world_->random().setSeed(options.seed);
+    const std::filesystem::path content =
+        options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
+    scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
+    scenes_->setDeterministic(options.headless);
+    try {
+        scenes_->loadBuildList();
+    } catch (const platform::SceneError& e) {
+        throw std::runtime_error(std::string("cannot start: ") + e.what());
+    }
+}
+
+GameSession::~GameSession() {
+    scenes_.reset();
+    world_.reset();
+    platform::log::setFile({});
+}
+
+int GameSession::runScript(const std::string& file, std::ostream& out) {
+    scenario::Script script;
+    try {
+        script = scenario::Script::load(file);
+    } catch (const std::exception& e) {
+        out << e.what() << "\n";
+        return 2;
+    }
+    scenario::Runner runner(*world_, *scenes_, out);
+    return runner.run(script);
+}
+
+int GameSession::runHeadless(double seconds, std::ostream& out) {
+    try {
+        scenes_->loadNow(0);
+    } catch (const platform::SceneError& e) {
+        out << "the start-up scene did not load: " << e.what() << "\n";
+        return 1;
+    }
+    const double frameTime = 1.0 / 60.0;
+    const long frames = static_cast<long>(std::ceil(seconds / frameTime - 1e-6));
+    for (long k = 0; k < frames; ++k) world_->runFrame(frameTime);
+    out << "ran " << frames << " frames (" << seconds << " s); running scene: '" << scenes_->activeSceneName()
+        << "' with " << world_->sceneRoots().size() << " root objects, " << world_->keepAliveRoots().size()
+        << " kept alive\n";
+    for (platform::GameObject* root : world_->sceneRoots())
+        out << "  " << root->path() << (root->activeSelf() ? "" : " (inactive)") << "\n";
+    for (platform::GameObject* root : world_->keepAliveRoots()) out << "  " << root->path() << " (kept alive)\n";
+    return 0;
+}

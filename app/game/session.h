@@ -1,0 +1,35 @@
+#pragma once
+// GameSession: one run of the game: data folder, log file, store, world and scenes.
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "app/game/options.h"
+
+namespace platform {
+class World;
+class SceneManager;
+}
+
+class GameSession {
+public:
+    // Throws std::runtime_error with a message for the player when the game cannot start
+    // (no data folder, an unreadable build list).
+    explicit GameSession(const Options& options);
+    ~GameSession();
+
+    platform::World& world() { return *world_; }
+    platform::SceneManager& scenes() { return *scenes_; }
+
+    // Runs a scenario script; the runner's exit code.
+    int runScript(const std::string& file, std::ostream& out);
+    // Loads the start-up scene and runs `seconds` of frames headless, then reports.
+    int runHeadless(double seconds, std::ostream& out);
+
+    static std::filesystem::path defaultContentDir();
+
+private:
+    std::unique_ptr<platform::World> world_;
+    std::unique_ptr<platform::SceneManager> scenes_;
+};

@@ -1,0 +1,352 @@
+#include "app/scenario/runner.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/store.h"
+
+namespace scenario {
+
+using platform::Value;
+
+namespace {
+
+void notAvailable(const std::string& command, const std::string& needs) {
+    throw ScriptError("'" + command + "' is not available yet: it needs " + needs);
+}
+
+bool parseBool(const std::string& word) {
+    if (word == "true") return true;
+    if (word == "false") return false;
+    throw ScriptError("expected true or false, got '" + word + "'");
+}
+
+// Reads "int 5", "float 0.35" or "string \"text\"" into a value of that type.
+Value typedValue(TextCursor& args) {
+    const std::string type = args.word();
+    if (type == "string") return Value(args.wordOrQuoted());
+    const std::string text = args.word();
+    try {
+        size_t used = 0;
+        if (type == "int") {
+            long long v = std::stoll(text, &used);
+            if (used == text.size() && v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int>(v));
+        } else if (type == "float") {
+            float v = std::stof(text, &used);
+            if (used == text.size()) return Value(v);
+        } else {
+            throw ScriptError("expected int, float or string, got '" + type + "'");
+        }
+    } catch (const std::logic_error&) {
+    }
+    throw ScriptError("'" + text + "' is not a valid " + type);
+}
+
+bool compare(const Value& a, const std::string& op, const Value& b, float tolerance) {
+    if (op == "==") return a == b;
+    if (op == "!=") return !(a == b);
+    if (op == "~=") {
+        if (a.isNumber() && b.isNumber()) return std::fabs(a.asFloat() - b.asFloat()) <= tolerance;
+        auto vec = [](const Value& v) {
+            return v.kind() == Value::Kind::Vec2 || v.kind() == Value::Kind::Vec3 || v.kind() == Value::Kind::Vec4 ||
+                   v.kind() == Value::Kind::Quat || v.kind() == Value::Kind::Color;
+        };
+        if (vec(a) && vec(b)) {
+            platform::Vec4 x = a.asVec4(), y = b.asVec4();
+            return std::fabs(x.x - y.x) <= tolerance && std::fabs(x.y - y.y) <= tolerance &&
+                   std::fabs(x.z - y.z) <= tolerance && std::fabs(x.w - y.w) <= tolerance;
+        }
+        throw ScriptError("~= compares numbers or vectors");
+    }
+    if (!a.isNumber() || !b.isNumber()) throw ScriptError(op + " compares numbers");
+    const float x = a.asFloat(), y = b.asFloat();
+    if (op == "<") return x < y;
+    if (op == "<=") return x <= y;
+    if (op == ">") return x > y;
+    if (op == ">=") return x >= y;
+    throw ScriptError("unknown comparison '" + op + "'");
+}
+
+// The text a UI text shows: the value itself when it is text, else the "text" field of the
+// component (or of the first component of the object that has one).
+std::string textOf(const Value& v) {
+    if (v.kind() == Value::Kind::String) return v.asString();
+    platform::Object* o = v.asObject();
+    if (v.kind() != Value::Kind::Object || !o) throw ScriptError("expected a UI text, got " + v.toString());
+    auto textField = [](platform::Component* c) -> const platform::FieldInfo* {
+        if (!c->typeInfo()) return nullptr;
+        const platform::FieldInfo* f = c->typeInfo()->findField("text");
+        return f && f->type.kind == platform::FieldKind::String ? f : nullptr;
+    };
+    if (auto* c = dynamic_cast<platform::Component*>(o))
+        if (const auto* f = textField(c)) return f->get(c).asString();
+    platform::GameObject* go = dynamic_cast<platform::GameObject*>(o);
+    if (!go) go = &static_cast<platform::Component*>(o)->gameObject();
+    for (const auto& c : go->components())
+        if (const auto* f = textField(c.get())) return f->get(c.get()).asString();
+    throw ScriptError("'" + go->path() + "' carries no UI text");
+}
+
+platform::GameObject* objectOf(const Value& v) {
+    platform::Object* o = v.kind() == Value::Kind::Object ? v.asObject() : nullptr;
+    if (auto* go = dynamic_cast<platform::GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<platform::Component*>(o)) return &c->gameObject();
+    throw ScriptError("expected a scene object, got " + v.toString());
+}
+
+}  // namespace
+
+Runner::Runner(platform::World& world, platform::SceneManager& scenes, std::ostream& out)
+    : world_(world), scenes_(scenes), out_(out), paths_(world) {
+    logSink_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
+        log_.push_back({level == platform::log::Level::Error, std::string(text)});
+    });
+    registerBuiltins();
+}
+
+Runner::~Runner() { platform::log::removeSink(logSink_); }
+
+void Runner::addCommand(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
+
+void Runner::runFrames(long frames) {
+    for (long k = 0; k < frames; ++k) world_.runFrame(frameTime_);
+}
+
+void Runner::fail(const std::string& actual) {
+    ++failures_;
+    out_ << script_->file << ":" << line_->number << ": expectation failed: " << line_->text
+         << "\n    actual: " << actual << "\n";
+}
+
+int Runner::run(const Script& script) {
+    script_ = &script;
+    failures_ = 0;
+    checks_ = 0;
+    for (const Line& line : script.lines) {
+        line_ = &line;
+        TextCursor args(line.text);
+        try {
+            const std::string command = args.word();
+            auto it = commands_.find(command);
+            if (it == commands_.end()) throw ScriptError("unknown command '" + command + "'");
+            it->second(*this, args);
+        } catch (const std::exception& e) {
+            out_ << script.file << ":" << line.number << ": error: " << e.what() << "\n    in: " << line.text << "\n";
+            return 2;
+        }
+    }
+    if (failures_) {
+        out_ << script.file << ": " << failures_ << " of " << checks_ << " expectations failed\n";
+        return 1;
+    }
+    out_ << script.file << ": passed (" << checks_ << " expectations)\n";
+    return 0;
+}
+
+void Runner::registerBuiltins() {
+    addCommand("prefs", [](Runner& r, TextCursor& args) {
+        const std::string what = args.word();
+        if (what == "clear") {
+            platform::store().deleteAll();
+        } else if (what == "set") {
+            const std::string key = args.wordOrQuoted();
+            const Value v = typedValue(args);
+            if (v.kind() == Value::Kind::Int) platform::store().setInt(key, v.asInt());
+            else if (v.kind() == Value::Kind::Float) platform::store().setFloat(key, v.asFloat());
+            else platform::store().setString(key, v.asString());
+        } else {
+            throw ScriptError("expected 'prefs clear' or 'prefs set KEY TYPE VALUE'");
+        }
+        if (!args.atEnd()) throw ScriptError("unexpected text: " + args.rest());
+        (void)r;
+    });
+    addCommand("load", [](Runner& r, TextCursor& args) {
+        const std::string scene = args.wordOrQuoted();
+        try {
+            bool index = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
+            if (index) r.scenes().loadNow(std::stoi(scene));
+            else r.scenes().loadNow(scene);
+        } catch (const platform::SceneError& e) {
+            throw ScriptError(std::string("load failed: ") + e.what());
+        }
+    });
+    addCommand("frames", [](Runner& r, TextCursor& args) {
+        const std::string n = args.word();
+        long frames = 0;
+        try {
+            frames = std::stol(n);
+        } catch (const std::exception&) {
+            throw ScriptError("expected a number of frames, got '" + n + "'");
+        }
+        if (frames < 0) throw ScriptError("the number of frames cannot be negative");
+        r.runFrames(frames);
+    });
+    addCommand("run", [](Runner& r, TextCursor& args) {
+        const std::string s = args.word();
+        double seconds = 0;
+        try {
+            seconds = std::stod(s);
+        } catch (const std::exception&) {
+            throw ScriptError("expected seconds, got '" + s + "'");
+        }
+        if (seconds < 0) throw ScriptError("seconds cannot be negative");
+        r.runFrames(static_cast<long>(std::ceil(seconds / r.frameTime() - 1e-6)));
+    });
+    addCommand("framerate", [](Runner& r, TextCursor& args) {
+        const std::string s = args.word();
+        double fps = 0;
+        try {
+            fps = std::stod(s);
+        } catch (const std::exception&) {
+        }
+        if (!(fps > 0 && fps <= 10000)) throw ScriptError("expected frames per second, got '" + s + "'");
+        r.frameTime_ = 1.0 / fps;
+    });
+    addCommand("seed", [](Runner& r, TextCursor& args) {
+        const std::string s = args.word();
+        try {
+            r.world().random().setSeed(std::stoull(s));
+        } catch (const std::exception&) {
+            throw ScriptError("expected a seed number, got '" + s + "'");
+        }
+    });
+    addCommand("call", [](Runner& r, TextCursor& args) {
+        const std::string text = args.rest();
+        const size_t open = text.find('(');
+        if (open == std::string::npos || text.back() != ')') throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+        const std::string head = text.substr(0, open);
+        const size_t dot = head.rfind('.');
+        if (dot == std::string::npos || dot == 0) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+        TextCursor inside(text.substr(open));
+        const std::vector<Value> callArgs = r.paths().parseList(inside.bracketed());
+        if (!inside.atEnd()) throw ScriptError("unexpected text after the call");
+        r.paths().call(head.substr(0, dot), head.substr(dot + 1), callArgs);
+    });
+    addCommand("set", [](Runner& r, TextCursor& args) {
+        const std::string text = args.rest();
+        const size_t eq = text.find(" = ");
+        if (eq == std::string::npos) throw ScriptError("expected set PATH = VALUE");
+        Place place = r.paths().resolve(text.substr(0, eq));
+        if (!place.write) throw ScriptError("'" + text.substr(0, eq) + "' cannot be set");
+        place.write(r.paths().parseValue(text.substr(eq + 3)));
+    });
+    addCommand("expect", [](Runner& r, TextCursor& args) { r.expectCommand(args); });
+    addCommand("press", [](Runner&, TextCursor&) { notAvailable("press", "the UI module"); });
+    addCommand("input", [](Runner&, TextCursor&) { notAvailable("input", "the input module"); });
+    addCommand("touch", [](Runner&, TextCursor&) { notAvailable("touch", "the physics module"); });
+}
+
+void Runner::expectCommand(TextCursor& args) {
+    ++checks_;
+    const size_t start = args.position();
+    const std::string what = args.word();
+    if (what == "pref") {
+        const std::string key = args.wordOrQuoted();
+        const std::string type = args.word();
+        auto& s = platform::store();
+        if (type == "absent") {
+            if (s.hasKey(key)) fail("\"" + key + "\" is stored");
+            return;
+        }
+        TextCursor rest(type + " " + args.rest());
+        const Value want = typedValue(rest);
+        if (!s.hasKey(key)) {
+            fail("\"" + key + "\" is absent");
+            return;
+        }
+        // A typed read gives its default for another type: two defaults tell whether it holds one.
+        Value got;
+        bool ofType = false;
+        if (want.kind() == Value::Kind::Int) {
+            ofType = s.getInt(key, 0) == s.getInt(key, 1);
+            got = Value(s.getInt(key, 0));
+        } else if (want.kind() == Value::Kind::Float) {
+            ofType = s.getFloat(key, 0) == s.getFloat(key, 1);
+            got = Value(s.getFloat(key, 0));
+        } else {
+            ofType = s.getString(key, "") == s.getString(key, "x");
+            got = Value(s.getString(key, ""));
+        }
+        if (!ofType) fail("\"" + key + "\" holds another type");
+        else if (!(got == want)) fail(got.toString());
+        return;
+    }
+    if (what == "active" || what == "active-self") {
+        platform::GameObject* o = objectOf(paths_.resolve(args.word()).value);
+        const bool want = parseBool(args.word());
+        const bool got = what == "active" ? o->activeInHierarchy() : o->activeSelf();
+        if (got != want) fail(got ? "true" : "false");
+        return;
+    }
+    if (what == "text") {
+        const std::string got = textOf(paths_.resolve(args.word()).value);
+        const std::string want = args.quoted();
+        if (got != want) fail(Value(got).toString());
+        return;
+    }
+    if (what == "log") {
+        const std::string want = args.quoted();
+        for (size_t k = logMark_; k < log_.size(); ++k) {
+            if (log_[k].text.find(want) != std::string::npos) {
+                logMark_ = k + 1;
+                return;
+            }
+        }
+        std::string seen = std::to_string(log_.size() - logMark_) + " lines since the previous expect log";
+        for (size_t k = log_.size() > logMark_ + 5 ? log_.size() - 5 : logMark_; k < log_.size(); ++k)
+            seen += "\n      " + log_[k].text;
+        fail(seen);
+        return;
+    }
+    if (what == "timescale") {
+        const Value want = paths_.parseValue(args.rest());
+        if (!want.isNumber()) throw ScriptError("expected a number");
+        const float got = world_.clock().timeScale;
+        if (std::fabs(got - want.asFloat()) > 1e-6f) fail(Value(got).toString());
+        return;
+    }
+    if (what == "scene") {
+        const std::string want = args.wordOrQuoted();
+        const bool index = want.find_first_not_of("0123456789") == std::string::npos;
+        const bool ok = index ? std::to_string(scenes_.activeSceneIndex()) == want : scenes_.activeSceneName() == want;
+        if (!ok) fail("\"" + scenes_.activeSceneName() + "\" (index " + std::to_string(scenes_.activeSceneIndex()) + ")");
+        return;
+    }
+    // expect PATH OP VALUE [TOLERANCE]
+    TextCursor again(args.text().substr(start));
+    const std::string path = again.word();
+    const std::string op = again.word();
+    std::string valueText = again.rest();
+    float tolerance = 1e-3f;
+    if (op == "~=") {
+        // An optional tolerance follows the value, after the last space outside quotes and brackets.
+        int depth = 0;
+        bool quote = false;
+        size_t split = std::string::npos;
+        for (size_t k = 0; k < valueText.size(); ++k) {
+            char c = valueText[k];
+            if (quote) {
+                if (c == '\\') ++k;
+                else if (c == '"') quote = false;
+            } else if (c == '"') quote = true;
+            else if (c == '(' || c == '[') ++depth;
+            else if (c == ')' || c == ']') --depth;
+            else if (c == ' ' && depth == 0) split = k;
+        }
+        if (split != std::string::npos) {
+            const Value tol = paths_.parseValue(valueText.substr(split + 1));
+            if (!tol.isNumber()) throw ScriptError("the tolerance must be a number");
+            tolerance = tol.asFloat();
+            valueText = valueText.substr(0, split);
+        }
+    }
+    const Value got = paths_.resolve(path).value;
+    const Value want = paths_.parseValue(valueText);
+    if (!compare(got, op, want, tolerance)) fail(got.toString());
+}
+
+}  // namespace scenario

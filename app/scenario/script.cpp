@@ -1,0 +1,41 @@
+#include "app/scenario/script.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace scenario {
+
+namespace {
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+}  // namespace
+
+Script Script::fromText(std::string file, const std::string& text) {
+    Script script;
+    script.file = std::move(file);
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string t = trim(raw);
+        if (t.empty() || t[0] == '#') continue;
+        script.lines.push_back({number, std::move(t)});
+    }
+    return script;
+}
+
+Script Script::load(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read scenario " + file);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return fromText(file, buffer.str());
+}
+
+}  // namespace scenario

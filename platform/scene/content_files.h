@@ -1,0 +1,35 @@
+#pragma once
+// ContentFiles: reads the game's data files below the content folder and keeps the parsed
+// JSON of each. Safe to use from a loader thread.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace platform {
+
+class ContentFiles {
+public:
+    explicit ContentFiles(std::filesystem::path root);
+    ~ContentFiles();
+
+    const std::filesystem::path& root() const { return root_; }
+    // A path relative to the content folder, refused (SceneError) when it is absolute or
+    // climbs out of the folder.
+    std::filesystem::path resolve(const std::string& relative) const;
+    // The parsed JSON of a file, cached; throws SceneError naming the file, with the line and
+    // column of a syntax error.
+    std::shared_ptr<const nlohmann::json> json(const std::string& relative, bool keep = true);
+    void forget(const std::string& relative);
+
+private:
+    std::filesystem::path root_;
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> cache_;
+};
+
+}  // namespace platform
