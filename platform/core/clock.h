@@ -22,6 +22,10 @@ struct Clock {
     double physicsAccumulator = 0;
     int64_t frameCount = 0;
     bool inPhysicsStep = false;
+    bool inFrame = false;
+
+    // The frame a wait begun now may end in at the earliest: the next one.
+    int64_t nextFrame() const { return frameCount + (inFrame ? 1 : 0); }
 };
 
 }  // namespace platform

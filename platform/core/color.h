@@ -38,12 +38,20 @@ struct Color {
 constexpr bool operator==(Color x, Color y) {
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
-constexpr bool operator!=(Color x, Color y) { return !(x == y); }
+constexpr bool operator!=(Color x, Color y) {
+    return !(x == y);
+}
 // Channel-wise product, for tinting.
-constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
+constexpr Color operator*(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+constexpr Color operator*(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
 
-constexpr Color lerp(Color from, Color to, float t) { return Color::lerp(from, to, t); }
+constexpr Color lerp(Color from, Color to, float t) {
+    return Color::lerp(from, to, t);
+}
 
 namespace detail {
 constexpr int hexDigit(char c) {

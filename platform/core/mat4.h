@@ -75,7 +75,9 @@ constexpr bool operator==(const Mat4& a, const Mat4& b) {
     }
     return true;
 }
-constexpr bool operator!=(const Mat4& a, const Mat4& b) { return !(a == b); }
+constexpr bool operator!=(const Mat4& a, const Mat4& b) {
+    return !(a == b);
+}
 
 constexpr Mat4 Mat4::translate(Vec3 t) {
     Mat4 r;
@@ -103,7 +105,9 @@ constexpr Mat4 Mat4::trs(Vec3 p, Quat q, Vec3 s) {
                  (1.0f - 2.0f * (xx + yy)) * s.z, 0.0f, p.x, p.y, p.z, 1.0f}};
 }
 
-constexpr Mat4 Mat4::rotate(Quat q) { return trs(Vec3::zero(), q, Vec3::one()); }
+constexpr Mat4 Mat4::rotate(Quat q) {
+    return trs(Vec3::zero(), q, Vec3::one());
+}
 
 constexpr Mat4 Mat4::transpose() const {
     Mat4 r;

@@ -12,15 +12,27 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 
 namespace detail {
 // std::fabs is not constexpr before C++23.
-constexpr float absf(float v) { return v < 0.0f ? -v : v; }
-constexpr float maxf(float a, float b) { return a > b ? a : b; }
+constexpr float absf(float v) {
+    return v < 0.0f ? -v : v;
+}
+constexpr float maxf(float a, float b) {
+    return a > b ? a : b;
+}
 }  // namespace detail
 
-constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+constexpr float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
 
-constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+constexpr float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float lerp(float a, float b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 
 // Where v lies between a and b, clamped to 0..1; 0 when the range is empty.
 constexpr float inverseLerp(float a, float b, float v) {
@@ -31,7 +43,9 @@ constexpr float inverseLerp(float a, float b, float v) {
 inline constexpr float kVectorEpsilon = 1e-5f;
 
 // -1, 0 or +1.
-constexpr float sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+constexpr float sign(float v) {
+    return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
 
 // Floored modulo: the result is in [0, length) for any t, including negative t.
 inline float repeat(float t, float length) {
@@ -54,7 +68,9 @@ inline float deltaAngle(float current, float target) {
 
 // Interpolates the short way round. The result is continuous with `a` and is not wrapped, so
 // lerpAngle(350, 10, 0.5) is 360.
-inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+inline float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 // Steps from current towards target by at most maxDelta without overshooting.
 constexpr float moveTowards(float current, float target, float maxDelta) {

@@ -76,7 +76,9 @@ constexpr Vec3 operator*(Quat q, Vec3 v) {
 constexpr bool operator==(Quat a, Quat b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
-constexpr bool operator!=(Quat a, Quat b) { return !(a == b); }
+constexpr bool operator!=(Quat a, Quat b) {
+    return !(a == b);
+}
 
 constexpr Quat Quat::inverse() const {
     const float n = sqrMagnitude();
@@ -115,21 +117,29 @@ inline Quat Quat::euler(float x, float y, float z) {
     const float sx = std::sin(hx), cx = std::cos(hx);
     const float sy = std::sin(hy), cy = std::cos(hy);
     const float sz = std::sin(hz), cz = std::cos(hz);
-    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
-            cy * cx * sz - sy * sx * cz, cy * cx * cz + sy * sx * sz};
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
 }
 
 inline Quat Quat::lerp(Quat a, Quat b, float t) {
     t = clamp01(t);
     const float s = dot(a, b) < 0.0f ? -1.0f : 1.0f;  // short way round
-    return Quat{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t,
-                a.z + (s * b.z - a.z) * t, a.w + (s * b.w - a.w) * t}
+    return Quat{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+                a.w + (s * b.w - a.w) * t}
         .normalized();
 }
 
-constexpr float dot(Quat a, Quat b) { return Quat::dot(a, b); }
-inline float angle(Quat a, Quat b) { return Quat::angle(a, b); }
-inline Quat slerp(Quat a, Quat b, float t) { return Quat::slerp(a, b, t); }
-inline Quat lerp(Quat a, Quat b, float t) { return Quat::lerp(a, b, t); }
+constexpr float dot(Quat a, Quat b) {
+    return Quat::dot(a, b);
+}
+inline float angle(Quat a, Quat b) {
+    return Quat::angle(a, b);
+}
+inline Quat slerp(Quat a, Quat b, float t) {
+    return Quat::slerp(a, b, t);
+}
+inline Quat lerp(Quat a, Quat b, float t) {
+    return Quat::lerp(a, b, t);
+}
 
 }  // namespace platform

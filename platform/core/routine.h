@@ -62,6 +62,10 @@ public:
     };
 
     struct promise_type {
+        // Declared so the promise is not an aggregate: C++20 would otherwise build it from the
+        // coroutine's own arguments.
+        promise_type() = default;
+
         Value lastValue;
         Value childValue;
         RoutineRecord* record = nullptr;

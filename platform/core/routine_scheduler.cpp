@@ -112,7 +112,10 @@ void RoutineScheduler::finish(RoutineRecord* record) {
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
+    ++passDepth_;
     if (RoutineRecord* record = find(handle.id)) stopRecord(record);
+    --passDepth_;
+    compact();
 }
 
 void RoutineScheduler::stopRecord(RoutineRecord* record) {
@@ -126,10 +129,13 @@ void RoutineScheduler::stopRecord(RoutineRecord* record) {
 
 void RoutineScheduler::stopAll(Component& owner) {
     if (owner.routineCount_ == 0) return;
+    ++passDepth_;  // no compaction while walking the list
     for (size_t i = 0; i < records_.size(); ++i) {
         RoutineRecord* r = records_[i].get();
         if (r->handle && r->ownerRaw == &owner) stopRecord(r);
     }
+    --passDepth_;
+    compact();
 }
 
 void RoutineScheduler::destroyFrame(RoutineRecord* record) {
@@ -211,15 +217,15 @@ void Routine::WaitAwaiter::await_suspend(Handle h) const {
     switch (kind) {
         case kWaitScaled:
             record->until = clock.time + seconds;
-            record->readyFrame = clock.frameCount + 1;
+            record->readyFrame = clock.nextFrame();
             break;
         case kWaitReal:
             record->until = clock.realtime + seconds;
-            record->readyFrame = clock.frameCount + 1;
+            record->readyFrame = clock.nextFrame();
             break;
-        case kWaitNextFrame: record->readyFrame = clock.frameCount + 1; break;
+        case kWaitNextFrame: record->readyFrame = clock.nextFrame(); break;
         case kWaitEndOfFrame:
-            record->readyFrame = scheduler.inEndOfFrame() ? clock.frameCount + 1 : clock.frameCount;
+            record->readyFrame = scheduler.inEndOfFrame() ? clock.nextFrame() : clock.frameCount;
             break;
     }
 }

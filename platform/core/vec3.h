@@ -57,39 +57,73 @@ struct Vec3 {
     static float signedAngle(Vec3 from, Vec3 to, Vec3 axis);
 };
 
-constexpr Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
-constexpr Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-constexpr Vec3 operator*(float s, Vec3 a) { return a * s; }
-constexpr Vec3 operator/(Vec3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-constexpr Vec3& operator+=(Vec3& a, Vec3 b) { return a = a + b; }
-constexpr Vec3& operator-=(Vec3& a, Vec3 b) { return a = a - b; }
-constexpr Vec3& operator*=(Vec3& a, float s) { return a = a * s; }
-constexpr Vec3& operator/=(Vec3& a, float s) { return a = a / s; }
+constexpr Vec3 operator+(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Vec3 operator-(Vec3 a, Vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Vec3 operator-(Vec3 a) {
+    return {-a.x, -a.y, -a.z};
+}
+constexpr Vec3 operator*(Vec3 a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+constexpr Vec3 operator*(float s, Vec3 a) {
+    return a * s;
+}
+constexpr Vec3 operator/(Vec3 a, float s) {
+    return {a.x / s, a.y / s, a.z / s};
+}
+constexpr Vec3& operator+=(Vec3& a, Vec3 b) {
+    return a = a + b;
+}
+constexpr Vec3& operator-=(Vec3& a, Vec3 b) {
+    return a = a - b;
+}
+constexpr Vec3& operator*=(Vec3& a, float s) {
+    return a = a * s;
+}
+constexpr Vec3& operator/=(Vec3& a, float s) {
+    return a = a / s;
+}
 // Exact comparison; use a tolerance in gameplay code.
-constexpr bool operator==(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-constexpr bool operator!=(Vec3 a, Vec3 b) { return !(a == b); }
+constexpr bool operator==(Vec3 a, Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+constexpr bool operator!=(Vec3 a, Vec3 b) {
+    return !(a == b);
+}
 
 inline Vec3 Vec3::normalized() const {
     const float m = magnitude();
     return m < kVectorEpsilon ? zero() : *this / m;
 }
 
-constexpr float Vec3::dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float Vec3::dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 Vec3::cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vec3 Vec3::scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+constexpr Vec3 Vec3::scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 constexpr Vec3 Vec3::min(Vec3 a, Vec3 b) {
     return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
 }
 constexpr Vec3 Vec3::max(Vec3 a, Vec3 b) {
     return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
 }
-inline float Vec3::distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
-constexpr Vec3 Vec3::lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-constexpr Vec3 Vec3::lerp(Vec3 a, Vec3 b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+inline float Vec3::distance(Vec3 a, Vec3 b) {
+    return (a - b).magnitude();
+}
+constexpr Vec3 Vec3::lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Vec3 Vec3::lerp(Vec3 a, Vec3 b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 inline Vec3 Vec3::moveTowards(Vec3 current, Vec3 target, float maxDistance) {
     const Vec3 d = target - current;
     const float dist = d.magnitude();
@@ -113,20 +147,42 @@ inline float Vec3::signedAngle(Vec3 from, Vec3 to, Vec3 axis) {
     return dot(axis, cross(from, to)) < 0.0f ? -a : a;
 }
 
-constexpr float dot(Vec3 a, Vec3 b) { return Vec3::dot(a, b); }
-constexpr Vec3 cross(Vec3 a, Vec3 b) { return Vec3::cross(a, b); }
-constexpr Vec3 scale(Vec3 a, Vec3 b) { return Vec3::scale(a, b); }
-constexpr Vec3 min(Vec3 a, Vec3 b) { return Vec3::min(a, b); }
-constexpr Vec3 max(Vec3 a, Vec3 b) { return Vec3::max(a, b); }
-inline float distance(Vec3 a, Vec3 b) { return Vec3::distance(a, b); }
-constexpr Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return Vec3::lerpUnclamped(a, b, t); }
-constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return Vec3::lerp(a, b, t); }
+constexpr float dot(Vec3 a, Vec3 b) {
+    return Vec3::dot(a, b);
+}
+constexpr Vec3 cross(Vec3 a, Vec3 b) {
+    return Vec3::cross(a, b);
+}
+constexpr Vec3 scale(Vec3 a, Vec3 b) {
+    return Vec3::scale(a, b);
+}
+constexpr Vec3 min(Vec3 a, Vec3 b) {
+    return Vec3::min(a, b);
+}
+constexpr Vec3 max(Vec3 a, Vec3 b) {
+    return Vec3::max(a, b);
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return Vec3::distance(a, b);
+}
+constexpr Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return Vec3::lerpUnclamped(a, b, t);
+}
+constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return Vec3::lerp(a, b, t);
+}
 inline Vec3 moveTowards(Vec3 c, Vec3 t, float maxDistance) {
     return Vec3::moveTowards(c, t, maxDistance);
 }
-constexpr Vec3 project(Vec3 v, Vec3 onNormal) { return Vec3::project(v, onNormal); }
-constexpr Vec3 projectOnPlane(Vec3 v, Vec3 n) { return Vec3::projectOnPlane(v, n); }
-inline float angle(Vec3 from, Vec3 to) { return Vec3::angle(from, to); }
+constexpr Vec3 project(Vec3 v, Vec3 onNormal) {
+    return Vec3::project(v, onNormal);
+}
+constexpr Vec3 projectOnPlane(Vec3 v, Vec3 n) {
+    return Vec3::projectOnPlane(v, n);
+}
+inline float angle(Vec3 from, Vec3 to) {
+    return Vec3::angle(from, to);
+}
 inline float signedAngle(Vec3 from, Vec3 to, Vec3 axis) {
     return Vec3::signedAngle(from, to, axis);
 }

@@ -560,6 +560,7 @@ void World::removeSubsystem(FrameSubsystem* subsystem) { std::erase(subsystems_,
 
 void World::runFrame(double realSeconds) {
     inFrame_ = true;
+    clock_.inFrame = true;
     const double raw = std::isfinite(realSeconds) && realSeconds > 0 ? realSeconds : 0.0;
     clock_.unscaledDeltaTime = raw;
     clock_.realtime += raw;
@@ -597,6 +598,7 @@ void World::runFrame(double realSeconds) {
     routines_.resumeEndOfFrame();
     flushDestroyed();
     inFrame_ = false;
+    clock_.inFrame = false;
     ++clock_.frameCount;
     for (FrameSubsystem* s : std::vector<FrameSubsystem*>(subsystems_)) s->endFrame();
 }

@@ -1,0 +1,105 @@
+#pragma once
+// Shared by the engine core tests: a lifecycle recorder component, a world per test, and the
+// one-time registration of the test types.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/world.h"
+
+namespace coretest {
+
+// Every hook a Recorder sees, as "label.hook", in call order.
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+class Recorder : public platform::Component {
+public:
+    std::string label = "?";
+    int counter = 0;
+    platform::Ref<platform::GameObject> buddy;
+    bool noteSteps = false;  // physics steps are noted only when asked for
+
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("lateUpdate"); }
+    void fixedUpdate() override {
+        if (noteSteps) note("fixedUpdate");
+    }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+    void Bump() { ++counter; note("Bump"); }
+    void note(const std::string& hook) { journal().push_back(label + "." + hook); }
+};
+
+// Registers the core and test types once per test program.
+void ensureCoreTestTypes();
+
+// Collects error lines from the log.
+class ErrorLog {
+public:
+    ErrorLog() {
+        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
+            if (level == platform::log::Level::Error) lines.emplace_back(text);
+        });
+    }
+    ~ErrorLog() { platform::log::removeSink(token_); }
+    bool contains(const std::string& text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int token_;
+};
+
+class WorldTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ensureCoreTestTypes();
+        journal().clear();
+        platform::log::setStderrEnabled(false);
+        world = std::make_unique<platform::World>();
+    }
+    void TearDown() override {
+        world.reset();
+        platform::log::setStderrEnabled(true);
+    }
+    // One frame at 60 frames per second.
+    void frame(double dt = 1.0 / 60.0) { world->runFrame(dt); }
+    void frames(int n, double dt = 1.0 / 60.0) {
+        for (int k = 0; k < n; ++k) world->runFrame(dt);
+    }
+    platform::GameObject* recorderObject(const std::string& name, platform::GameObject* parent = nullptr,
+                                         bool detached = false) {
+        platform::GameObject* o =
+            detached || parent ? world->createDetached(name, parent ? &parent->transform() : nullptr)
+                               : world->createObject(name);
+        o->addComponent<Recorder>()->label = name;
+        return o;
+    }
+    // The journal entries for one hook, in order.
+    static std::vector<std::string> only(const std::string& hook) {
+        std::vector<std::string> out;
+        for (const auto& e : journal())
+            if (e.size() > hook.size() && e.compare(e.size() - hook.size(), hook.size(), hook) == 0 &&
+                e[e.size() - hook.size() - 1] == '.')
+                out.push_back(e);
+        return out;
+    }
+    std::unique_ptr<platform::World> world;
+};
+
+}  // namespace coretest

@@ -1,0 +1,231 @@
+// The lifecycle order of the engine contract, across scene builds, instantiation, activation,
+// enabling and destruction.
+
+#include <gtest/gtest.h>
+
+#include "core_test_support.h"
+
+namespace coretest {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+using Strings = std::vector<std::string>;
+
+using LifecycleTest = WorldTest;
+
+TEST_F(LifecycleTest, AttachedHierarchyWakesAndEnablesEverythingBeforeAnyStart) {
+    GameObject* a = recorderObject("A", nullptr, true);
+    recorderObject("B", a);
+    GameObject* c = recorderObject("C", nullptr, true);
+    recorderObject("D", c)->setActive(false);
+    EXPECT_TRUE(journal().empty()) << "detached objects run no hooks";
+
+    world->attachToScene(std::vector<GameObject*>{a, c});
+    EXPECT_EQ(journal(), (Strings{"A.awake", "A.onEnable", "B.awake", "B.onEnable", "C.awake", "C.onEnable"}));
+
+    journal().clear();
+    world->flushStarts();
+    EXPECT_EQ(journal(), (Strings{"A.start", "B.start", "C.start"}));
+
+    journal().clear();
+    frame();
+    EXPECT_EQ(only("update"), (Strings{"A.update", "B.update", "C.update"}));
+    EXPECT_EQ(only("start"), Strings{}) << "start runs once";
+}
+
+// Instantiates its template while waking, and configures the copy before the copy starts.
+class Spawner : public platform::Component {
+public:
+    Ref<GameObject> templateObject;
+    Ref<GameObject> spawned;
+    void awake() override {
+        spawned = world().instantiate(*templateObject, {1, 2, 3}, platform::Quat::identity());
+        spawned->getComponent<Recorder>()->label = "configured";
+    }
+};
+
+TEST_F(LifecycleTest, CopyMadeDuringAwakeIsConfiguredBeforeItsStart) {
+    GameObject* tpl = recorderObject("Template", nullptr, true);
+    GameObject* host = world->createDetached("Host");
+    host->addComponent<Spawner>()->templateObject = tpl;
+    world->attachToScene(host);
+    // The copy woke inside instantiate, under the template's label ...
+    EXPECT_EQ(journal(), (Strings{"Template.awake", "Template.onEnable"}));
+    world->flushStarts();
+    // ... and started under the label the spawner set afterwards.
+    EXPECT_EQ(journal().back(), "configured.start");
+    GameObject* copy = host->getComponent<Spawner>()->spawned.get();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->transform().position(), (platform::Vec3{1, 2, 3}));
+    EXPECT_FALSE(tpl->activeInHierarchy()) << "the template stays out of the scene";
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
+    GameObject* parent = world->createObject("Parent");
+    parent->setActive(false);
+    recorderObject("Child", parent);
+    frame();
+    EXPECT_TRUE(journal().empty());
+
+    parent->setActive(true);
+    EXPECT_EQ(journal(), (Strings{"Child.awake", "Child.onEnable"}));
+    frame();
+    EXPECT_EQ(journal(), (Strings{"Child.awake", "Child.onEnable", "Child.start", "Child.update",
+                                  "Child.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButNeitherEnablesNorStartsUntilEnabled) {
+    GameObject* o = world->createDetached("O");
+    Recorder* r = o->addComponent<Recorder>();
+    r->label = "O";
+    r->setEnabled(false);
+    world->attachToScene(o);
+    frame();
+    EXPECT_EQ(journal(), Strings{"O.awake"});
+
+    journal().clear();
+    r->setEnabled(true);
+    frame();
+    EXPECT_EQ(journal(), (Strings{"O.onEnable", "O.start", "O.update", "O.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesAndReactivationEnablesWithoutWakingAgain) {
+    GameObject* root = recorderObject("Root");
+    recorderObject("Kid", root);
+    frame();
+    journal().clear();
+
+    root->setActive(false);
+    EXPECT_EQ(journal(), (Strings{"Root.onDisable", "Kid.onDisable"}));
+    EXPECT_FALSE(root->transform().child(0)->gameObject().activeInHierarchy());
+    EXPECT_TRUE(root->transform().child(0)->gameObject().activeSelf());
+    frame();
+    EXPECT_EQ(only("update"), Strings{});
+
+    journal().clear();
+    root->setActive(true);
+    frame();
+    EXPECT_EQ(journal(), (Strings{"Root.onEnable", "Kid.onEnable", "Root.update", "Kid.update", "Root.lateUpdate",
+                                  "Kid.lateUpdate"}));
+}
+
+// Turns its own object off while enabling; the rest of the hierarchy must not be enabled.
+class SelfDisabler : public platform::Component {
+public:
+    void onEnable() override { gameObject().setActive(false); }
+};
+
+TEST_F(LifecycleTest, ObjectSwitchedOffDuringItsOwnEnableLeavesTheRestDisabled) {
+    GameObject* o = world->createDetached("O");
+    o->addComponent<SelfDisabler>();
+    recorderObject("Kid", o);
+    world->attachToScene(o);
+    world->flushStarts();
+    EXPECT_FALSE(o->activeInHierarchy());
+    for (const auto& e : journal()) EXPECT_NE(e, "Kid.onEnable");
+    frame();
+    EXPECT_EQ(only("update"), Strings{});
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+    GameObject* root = recorderObject("Root");
+    GameObject* kid = recorderObject("Kid", root);
+    frame();
+    journal().clear();
+
+    Ref<GameObject> rootRef = root, kidRef = kid;
+    Ref<Recorder> recorderRef = kid->getComponent<Recorder>();
+    world->destroy(root);
+    EXPECT_TRUE(rootRef) << "still there until the end of the frame";
+    EXPECT_TRUE(journal().empty());
+    frame();
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(kidRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_EQ(journal(), (Strings{"Root.onDisable", "Kid.onDisable", "Root.onDestroy", "Kid.onDestroy"}))
+        << "no update for an object already destroyed in this frame";
+    EXPECT_TRUE(world->sceneRoots().empty());
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsItsObject) {
+    GameObject* o = recorderObject("O");
+    frame();
+    journal().clear();
+    Ref<Recorder> r = o->getComponent<Recorder>();
+    world->destroy(r.get());
+    frame();
+    EXPECT_FALSE(r);
+    EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(journal(), (Strings{"O.onDisable", "O.onDestroy"}));
+    EXPECT_EQ(world->sceneRoots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DelayedDestructionCountsScaledTime) {
+    Ref<GameObject> o = recorderObject("O");
+    world->destroy(o.get(), 0.5f);
+    frames(29);
+    EXPECT_TRUE(o);
+    world->setTimeScale(0);
+    frames(120);
+    EXPECT_TRUE(o) << "a time scale of 0 holds the delay";
+    world->setTimeScale(1);
+    frames(2);
+    EXPECT_FALSE(o);
+}
+
+TEST_F(LifecycleTest, NeverAwakenedComponentsGetNoDestroyHook) {
+    GameObject* o = world->createObject("O");
+    o->setActive(false);
+    o->addComponent<Recorder>()->label = "O";
+    world->destroy(o);
+    frame();
+    EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(LifecycleTest, KeepAliveObjectsSurviveClearingTheScene) {
+    GameObject* kept = recorderObject("Kept");
+    GameObject* child = recorderObject("KeptChild", kept);
+    recorderObject("Gone");
+    world->dontDestroyOnLoad(child);  // takes its root
+    frame();
+    journal().clear();
+    world->clearScene();
+    EXPECT_EQ(journal(), (Strings{"Gone.onDisable", "Gone.onDestroy"}));
+    ASSERT_EQ(world->keepAliveRoots().size(), 1u);
+    EXPECT_EQ(world->keepAliveRoots()[0], kept);
+    EXPECT_TRUE(kept->activeInHierarchy());
+    frame();
+    EXPECT_EQ(only("update"), (Strings{"Kept.update", "KeptChild.update"}));
+}
+
+class Thrower : public platform::Component {
+public:
+    void update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    ErrorLog errors;
+    GameObject* bad = world->createObject("Bad");
+    bad->addComponent<Thrower>();
+    recorderObject("Good");
+    frame();
+    EXPECT_TRUE(errors.contains("update on '/Bad' failed: boom")) << (errors.lines.empty() ? "" : errors.lines[0]);
+    EXPECT_EQ(only("update"), Strings{"Good.update"});
+}
+
+class NullUser : public platform::Component {
+public:
+    Ref<GameObject> target;
+    void start() override { target->setActive(false); }
+};
+
+TEST_F(LifecycleTest, NullReferenceInAHookIsReportedNotACrash) {
+    ErrorLog errors;
+    world->createObject("User")->addComponent<NullUser>();
+    frame();
+    EXPECT_TRUE(errors.contains("null reference")) << (errors.lines.empty() ? "" : errors.lines[0]);
+}
+
+}  // namespace
+}  // namespace coretest
