@@ -32,8 +32,8 @@ std::string str(const Mat4& m) {
 testing::AssertionResult matNear(const Mat4& a, const Mat4& b, float tol) {
     for (int i = 0; i < 16; ++i) {
         if (!(std::fabs(a.m[i] - b.m[i]) <= tol)) {
-            return testing::AssertionFailure() << str(a) << "\nis not within " << tol << " of"
-                                               << str(b);
+            return testing::AssertionFailure()
+                   << str(a) << "\nis not within " << tol << " of" << str(b);
         }
     }
     return testing::AssertionSuccess();
@@ -145,10 +145,10 @@ TEST(Mat4Test, InverseUndoesTheTransform) {
     // Against the closed form for an affine transform.
     const Vec3 p{4, -1, 2}, s{2, 0.5f, 4};
     const Quat q = Quat::euler(-20, 75, 40);
-    EXPECT_TRUE(matNear(Mat4::trs(p, q, s).inverse(),
-                        Mat4::scale({1 / s.x, 1 / s.y, 1 / s.z}) * Mat4::rotate(q.inverse()) *
-                            Mat4::translate(-p),
-                        1e-5f));
+    EXPECT_TRUE(matNear(
+        Mat4::trs(p, q, s).inverse(),
+        Mat4::scale({1 / s.x, 1 / s.y, 1 / s.z}) * Mat4::rotate(q.inverse()) * Mat4::translate(-p),
+        1e-5f));
 }
 
 TEST(Mat4Test, InverseStaysExactForTinyScalesAndFarTranslations) {
@@ -208,8 +208,8 @@ TEST(Mat4Test, PerspectiveMapsTheFrustumToTheClipCube) {
     const Case cases[] = {
         {{0, 0, n}, {0, 0, -1}, 1e-5f},
         {{0, 0, f}, {0, 0, 1}, 1e-4f},
-        {{0, halfHeight * 10, 10}, {0, 1, 0}, 1e-4f},                    // top edge
-        {{-halfHeight * aspect * 50, 0, 50}, {-1, 0, 0}, 1e-4f},        // left edge
+        {{0, halfHeight * 10, 10}, {0, 1, 0}, 1e-4f},                        // top edge
+        {{-halfHeight * aspect * 50, 0, 50}, {-1, 0, 0}, 1e-4f},             // left edge
         {{halfHeight * aspect * 2, -halfHeight * 2, 2}, {1, -1, 0}, 1e-4f},  // bottom right
     };
     for (const Case& c : cases) {
@@ -252,7 +252,8 @@ TEST(Mat4Test, LookAtIsTheInverseCameraPose) {
         const Quat rot = Quat::lookRotation(c.target - c.eye, c.up);
         EXPECT_TRUE(matNear(view, Mat4::trs(c.eye, rot, Vec3::one()).inverse(), 1e-4f));
         EXPECT_TRUE(vecNear(view.transformPoint(c.eye), Vec3::zero(), 1e-4f));
-        EXPECT_TRUE(vecNear(view.transformPoint(c.target), {0, 0, distance(c.eye, c.target)}, 1e-4f));
+        EXPECT_TRUE(
+            vecNear(view.transformPoint(c.target), {0, 0, distance(c.eye, c.target)}, 1e-4f));
     }
     // Camera at the origin looking along +X: world +Z is on its left, world up stays up.
     const Mat4 view = Mat4::lookAt(Vec3::zero(), Vec3::right());

@@ -27,9 +27,14 @@ TEST(Mathf, RepeatIsFlooredModulo) {
         float t, length, expected;
     };
     const Case cases[] = {
-        {370.0f, 360.0f, 10.0f}, {-10.0f, 360.0f, 350.0f}, {720.0f, 360.0f, 0.0f},
-        {-360.0f, 360.0f, 0.0f}, {5.5f, 2.0f, 1.5f},       {-0.5f, 2.0f, 1.5f},
-        {0.0f, 3.0f, 0.0f},      {-7.0f, 3.0f, 2.0f},
+        {370.0f, 360.0f, 10.0f},
+        {-10.0f, 360.0f, 350.0f},
+        {720.0f, 360.0f, 0.0f},
+        {-360.0f, 360.0f, 0.0f},
+        {5.5f, 2.0f, 1.5f},
+        {-0.5f, 2.0f, 1.5f},
+        {0.0f, 3.0f, 0.0f},
+        {-7.0f, 3.0f, 2.0f},
         // Far from zero a float-only quotient lands tens of units off.
         {1e9f, 360.0f, 280.0f},
     };
@@ -41,8 +46,8 @@ TEST(Mathf, RepeatIsFlooredModulo) {
 
 TEST(Mathf, RepeatNeverReturnsLength) {
     // Tiny negatives are where t - floor(t / l) * l rounds up to exactly l.
-    for (float t : {-1e-7f, -1e-30f, -std::numeric_limits<float>::denorm_min(), -360.0f,
-                    359.99997f, 1e20f, -1e20f}) {
+    for (float t : {-1e-7f, -1e-30f, -std::numeric_limits<float>::denorm_min(), -360.0f, 359.99997f,
+                    1e20f, -1e20f}) {
         const float r = repeat(t, 360.0f);
         EXPECT_GE(r, 0.0f) << t;
         EXPECT_LT(r, 360.0f) << t;
@@ -53,8 +58,8 @@ TEST(Mathf, DeltaAngleTakesTheShortWay) {
     struct Case {
         float current, target, expected;
     };
-    const Case cases[] = {{10, 350, -20}, {350, 10, 20},  {-170, 170, -20}, {720, 30, 30},
-                          {0, -190, 170}, {45, 45, 0},    {0, 179, 179},    {0, 181, -179},
+    const Case cases[] = {{10, 350, -20}, {350, 10, 20}, {-170, 170, -20}, {720, 30, 30},
+                          {0, -190, 170}, {45, 45, 0},   {0, 179, 179},    {0, 181, -179},
                           {90, -90, 180}, {-1080, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " -> " << c.target);
@@ -95,7 +100,7 @@ TEST(Mathf, MoveTowardsStopsAtTarget) {
     struct Case {
         float current, target, maxDelta, expected;
     };
-    const Case cases[] = {{0, 10, 3, 3},  {0, -10, 3, -3}, {9, 10, 3, 10},
+    const Case cases[] = {{0, 10, 3, 3},   {0, -10, 3, -3}, {9, 10, 3, 10},
                           {10, 10, 3, 10}, {-2, -1, 5, -1}, {5, 0, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " -> " << c.target << " by " << c.maxDelta);
@@ -109,10 +114,10 @@ TEST(Mathf, ApproximatelyUsesRelativeAndAbsoluteTolerance) {
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0f + 1e-7f, true},   {1e6f, 1e6f + 1.0f, true},  // relative part
-        {0.0f, 1e-7f, true},          {-1e-7f, 1e-7f, true},      // absolute part near zero
-        {1.0f, 1.001f, false},        {1e6f, 1.001e6f, false},
-        {0.0f, 1e-3f, false},         {-1.0f, 1.0f, false},
+        {1.0f, 1.0f + 1e-7f, true}, {1e6f, 1e6f + 1.0f, true},  // relative part
+        {0.0f, 1e-7f, true},        {-1e-7f, 1e-7f, true},      // absolute part near zero
+        {1.0f, 1.001f, false},      {1e6f, 1.001e6f, false},
+        {0.0f, 1e-3f, false},       {-1.0f, 1.0f, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(approximately(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -125,11 +130,25 @@ TEST(Mathf, RoundToEvenBreaksTiesTowardsEven) {
         float x, expected;
     };
     const Case cases[] = {
-        {4.5f, 4.0f},   {3.5f, 4.0f},   {2.5f, 2.0f},   {0.5f, 0.0f},   {1.5f, 2.0f},
-        {-0.5f, 0.0f},  {-1.5f, -2.0f}, {-2.5f, -2.0f}, {-3.5f, -4.0f}, {2.4999998f, 2.0f},
-        {2.5000002f, 3.0f}, {-2.6f, -3.0f}, {-0.4f, 0.0f}, {7.0f, 7.0f},
-        // Where floor(x + 0.5) goes wrong: x + 0.5 rounds up to the next odd integer.
-        {8388606.5f, 8388606.0f}, {0.49999997f, 0.0f}, {16777216.0f, 16777216.0f},
+        {4.5f, 4.0f},
+        {3.5f, 4.0f},
+        {2.5f, 2.0f},
+        {0.5f, 0.0f},
+        {1.5f, 2.0f},
+        {-0.5f, 0.0f},
+        {-1.5f, -2.0f},
+        {-2.5f, -2.0f},
+        {-3.5f, -4.0f},
+        {2.4999998f, 2.0f},
+        {2.5000002f, 3.0f},
+        {-2.6f, -3.0f},
+        {-0.4f, 0.0f},
+        {7.0f, 7.0f},
+        // floor(x + 0.5) gets these wrong: it sends every tie up, and 0.49999997 + 0.5 rounds
+        // to 1.
+        {8388606.5f, 8388606.0f},
+        {0.49999997f, 0.0f},
+        {16777216.0f, 16777216.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundToEven(c.x), c.expected) << c.x;
@@ -206,7 +225,7 @@ TEST(Vec3Test, NormalizedIsUnitOrZero) {
     const Case cases[] = {
         {{3.0f, 4.0f, 0.0f}, {0.6f, 0.8f, 0.0f}},
         {{0.0f, -0.5f, 0.0f}, {0.0f, -1.0f, 0.0f}},
-        {{2e-5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},  // short, but above the cut-off
+        {{2e-5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},   // short, but above the cut-off
         {{1e-6f, 1e-6f, 0.0f}, {0.0f, 0.0f, 0.0f}},  // noise: no direction
         {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
         {{1e15f, -1e15f, 1e15f}, {0.57735026f, -0.57735026f, 0.57735026f}},
@@ -251,10 +270,12 @@ TEST(Vec3Test, ProjectionSplitsAVector) {
         Vec3 v, normal, along;
     };
     const Case cases[] = {
-        {{3.0f, 4.0f, 5.0f}, {0.0f, 2.0f, 0.0f}, {0.0f, 4.0f, 0.0f}},  // normal needs no unit length
+        {{3.0f, 4.0f, 5.0f},
+         {0.0f, 2.0f, 0.0f},
+         {0.0f, 4.0f, 0.0f}},  // normal needs no unit length
         {{1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
         {{2.0f, 0.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}},  // opposite-facing normal
-        {{3.0f, 4.0f, 5.0f}, Vec3::zero(), Vec3::zero()},  // degenerate normal
+        {{3.0f, 4.0f, 5.0f}, Vec3::zero(), Vec3::zero()},                // degenerate normal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(mathtest::str(c.v) + " on " + mathtest::str(c.normal));
@@ -278,8 +299,7 @@ TEST(Vec3Test, LerpAndMoveTowards) {
         float maxDistance;
         Vec3 expected;
     };
-    const Case cases[] = {{1.0f, {0.6f, 0.8f, 0.0f}}, {5.0f, target}, {50.0f, target},
-                          {0.0f, a}};
+    const Case cases[] = {{1.0f, {0.6f, 0.8f, 0.0f}}, {5.0f, target}, {50.0f, target}, {0.0f, a}};
     for (const Case& c : cases) {
         EXPECT_TRUE(vecNear(moveTowards(a, target, c.maxDistance), c.expected)) << c.maxDistance;
     }
@@ -345,8 +365,8 @@ TEST(ColorTest, FromHexParsesBothLengths) {
 
 TEST(ColorTest, FromHexRejectsMalformedText) {
     for (std::string_view text :
-         {"", "#", "FF0000", "FF0000FF", "#FF000", "#FF00000", "#FF0000FF0", "#GG0000",
-          "#0x1234", "#-F0000", "#+F0000", " #FF0000", "#FF0000 ", "#FF 000"}) {
+         {"", "#", "FF0000", "FF0000FF", "#FF000", "#FF00000", "#FF0000FF0", "#GG0000", "#0x1234",
+          "#-F0000", "#+F0000", " #FF0000", "#FF0000 ", "#FF 000"}) {
         EXPECT_FALSE(Color::fromHex(text).has_value()) << '"' << text << '"';
     }
 }
@@ -378,10 +398,10 @@ TEST(BoundsTest, EncapsulateGrowsOnlyAsNeeded) {
         Vec3 point, expectedMin, expectedMax;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f, 0.5f}, {0, 0, 0}, {1, 1, 1}},    // inside: unchanged
-        {{3.0f, 0.5f, 0.5f}, {0, 0, 0}, {3, 1, 1}},    // beyond max x
+        {{0.5f, 0.5f, 0.5f}, {0, 0, 0}, {1, 1, 1}},      // inside: unchanged
+        {{3.0f, 0.5f, 0.5f}, {0, 0, 0}, {3, 1, 1}},      // beyond max x
         {{-2.0f, -1.0f, 4.0f}, {-2, -1, 0}, {1, 1, 4}},  // several axes at once
-        {{1.0f, 1.0f, 1.0f}, {0, 0, 0}, {1, 1, 1}},    // on the corner
+        {{1.0f, 1.0f, 1.0f}, {0, 0, 0}, {1, 1, 1}},      // on the corner
     };
     for (const Case& c : cases) {
         Bounds b = Bounds::fromMinMax({0, 0, 0}, {1, 1, 1});
@@ -423,17 +443,18 @@ TEST(BoundsTest, IntersectsNeedsOverlapOnEveryAxis) {
         bool expected;
     };
     const Case cases[] = {
-        {{1, 1, 1}, {3, 3, 3}, true},         // partial overlap
+        {{1, 1, 1}, {3, 3, 3}, true},           // partial overlap
         {{0.5f, 0.5f, 0.5f}, {1, 1, 1}, true},  // fully inside
-        {{-1, -1, -1}, {3, 3, 3}, true},      // fully around
-        {{2, 0, 0}, {3, 2, 2}, true},         // touching faces
-        {{2.1f, 0, 0}, {3, 2, 2}, false},     // apart on x only
-        {{0, -3, 0}, {2, -0.1f, 2}, false},   // apart on y only
-        {{0, 0, 2.5f}, {2, 2, 3}, false},     // apart on z only
+        {{-1, -1, -1}, {3, 3, 3}, true},        // fully around
+        {{2, 0, 0}, {3, 2, 2}, true},           // touching faces
+        {{2.1f, 0, 0}, {3, 2, 2}, false},       // apart on x only
+        {{0, -3, 0}, {2, -0.1f, 2}, false},     // apart on y only
+        {{0, 0, 2.5f}, {2, 2, 3}, false},       // apart on z only
     };
     for (const Case& c : cases) {
         const Bounds b = Bounds::fromMinMax(c.min, c.max);
-        EXPECT_EQ(a.intersects(b), c.expected) << mathtest::str(c.min) << "-" << mathtest::str(c.max);
+        EXPECT_EQ(a.intersects(b), c.expected)
+            << mathtest::str(c.min) << "-" << mathtest::str(c.max);
         EXPECT_EQ(b.intersects(a), c.expected) << "symmetric";
     }
 }

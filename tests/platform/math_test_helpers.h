@@ -35,7 +35,9 @@ inline std::string str(Vec4 v) {
     s << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
     return s.str();
 }
-inline std::string str(Quat q) { return str(Vec4{q.x, q.y, q.z, q.w}); }
+inline std::string str(Quat q) {
+    return str(Vec4{q.x, q.y, q.z, q.w});
+}
 
 template <typename V>
 ::testing::AssertionResult near(V actual, V expected, float tol, int n) {

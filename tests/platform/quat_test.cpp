@@ -17,8 +17,12 @@ using mathtest::sameRotation;
 using mathtest::str;
 using mathtest::vecNear;
 
-Quat negated(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
-float lengthOf(Quat q) { return std::sqrt(q.sqrMagnitude()); }
+Quat negated(Quat q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
+float lengthOf(Quat q) {
+    return std::sqrt(q.sqrMagnitude());
+}
 // Rotation angle of q in degrees, straight from w, to check other functions against.
 float rotationDegrees(Quat q) {
     return 2.0f * std::acos(std::fmin(1.0f, std::fabs(q.w) / lengthOf(q))) * kRad2Deg;
@@ -46,7 +50,8 @@ TEST(QuatTest, PositiveAnglesFollowTheWorldConventions) {
 }
 
 TEST(QuatTest, AngleAxisRotatesLikeRodrigues) {
-    const Vec3 axes[] = {Vec3::up(), Vec3{1, 2, 3}.normalized(), Vec3{-0.3f, 0.1f, -0.9f}.normalized()};
+    const Vec3 axes[] = {Vec3::up(), Vec3{1, 2, 3}.normalized(),
+                         Vec3{-0.3f, 0.1f, -0.9f}.normalized()};
     const Vec3 vectors[] = {Vec3::forward(), Vec3{2, -1, 0.5f}, Vec3{0, 0, 0}};
     for (const Vec3& axis : axes) {
         for (float degrees : {0.0f, 30.0f, -75.0f, 180.0f, 300.0f}) {
@@ -116,18 +121,24 @@ TEST(QuatTest, EulerAnglesKnownValues) {
         Vec3 input, expected;
     };
     const Case cases[] = {
-        {{10, 200, 30}, {10, 200, 30}}, {{0, -90, 0}, {0, 270, 0}},
-        {{100, 0, 0}, {80, 180, 180}},  {{-10, 0, 0}, {350, 0, 0}},
-        {{0, 0, 0}, {0, 0, 0}},         {{0, 0, -45}, {0, 0, 315}},
-        {{90, 30, 0}, {90, 30, 0}},     {{-90, 45, 0}, {270, 45, 0}},
+        {{10, 200, 30}, {10, 200, 30}},
+        {{0, -90, 0}, {0, 270, 0}},
+        {{100, 0, 0}, {80, 180, 180}},
+        {{-10, 0, 0}, {350, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{0, 0, -45}, {0, 0, 315}},
+        {{90, 30, 0}, {90, 30, 0}},
+        {{-90, 45, 0}, {270, 45, 0}},
         // Gimbal lock: only yaw - roll (nose down) or yaw + roll (nose up) is defined, and the
         // roll is reported as 0.
-        {{90, 30, 20}, {90, 10, 0}},    {{-90, 30, 20}, {270, 50, 0}},
+        {{90, 30, 20}, {90, 10, 0}},
+        {{-90, 30, 20}, {270, 50, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("euler" + str(c.input));
         const Vec3 e = Quat::euler(c.input).eulerAngles();
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(deltaAngle(e[i], c.expected[i]), 0.0f, 1e-3f) << str(e);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(deltaAngle(e[i], c.expected[i]), 0.0f, 1e-3f) << str(e);
     }
 }
 
@@ -162,9 +173,13 @@ TEST(QuatTest, LookRotationAimsForwardAndKeepsUpClose) {
         Vec3 forward, up;
     };
     const Case cases[] = {
-        {Vec3::forward(), Vec3::up()}, {Vec3::right(), Vec3::up()}, {{0, 0, 5}, Vec3::up()},
-        {{1, 2, 3}, Vec3::up()},       {{-4, -1, 0.5f}, {0.2f, 1, -0.3f}},
-        {Vec3::up(), Vec3::forward()}, {{1, 1e-3f, 0}, {0, 0, 10}},
+        {Vec3::forward(), Vec3::up()},
+        {Vec3::right(), Vec3::up()},
+        {{0, 0, 5}, Vec3::up()},
+        {{1, 2, 3}, Vec3::up()},
+        {{-4, -1, 0.5f}, {0.2f, 1, -0.3f}},
+        {Vec3::up(), Vec3::forward()},
+        {{1, 1e-3f, 0}, {0, 0, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.forward) + " up " + str(c.up));
@@ -187,6 +202,18 @@ TEST(QuatTest, LookRotationAlongUpIsStillValid) {
         EXPECT_NEAR(lengthOf(q), 1.0f, 1e-5f) << str(d);
         EXPECT_TRUE(vecNear(q * Vec3::forward(), d.normalized(), 1e-5f)) << str(d);
     }
+    // Nearly parallel but still defined: the rounding in cross(up, forward) is large relative
+    // to its length here, and must not skew the basis.
+    const Vec3 up = Vec3{0.3f, 0.9f, 0.1f}.normalized();
+    const Vec3 side = Vec3::cross(up, Vec3{1, 0, 0}).normalized();
+    for (float tilt : {2e-5f, 1e-4f, 1e-3f}) {
+        const Vec3 f = (up + side * tilt).normalized();
+        const Quat q = Quat::lookRotation(f, up);
+        EXPECT_NEAR(lengthOf(q), 1.0f, 1e-5f) << tilt;
+        EXPECT_TRUE(vecNear(q * Vec3::forward(), f, 2e-6f)) << tilt;
+        // The closest up that is perpendicular to f leans towards `up` by sin(tilt).
+        EXPECT_NEAR(dot(q * Vec3::up(), up), std::sin(tilt), 2e-5f) << tilt;
+    }
     // A zero up vector gives no preference either.
     EXPECT_TRUE(vecNear(Quat::lookRotation({1, 2, 3}, Vec3::zero()) * Vec3::forward(),
                         Vec3{1, 2, 3}.normalized()));
@@ -197,9 +224,14 @@ TEST(QuatTest, FromToRotationIsTheShortestTurn) {
         Vec3 from, to;
     };
     const Case cases[] = {
-        {Vec3::forward(), Vec3::right()}, {{1, 2, 3}, {-2, 0.5f, 1}}, {{0, 0, 2}, {0, 0, 7}},
-        {Vec3::forward(), Vec3::back()},  {Vec3::right(), Vec3::left()}, {Vec3::up(), Vec3::down()},
-        {Vec3::forward(), {1e-4f, 0, -1}}, {{1, 1, 1}, {-1, -1, -1}},
+        {Vec3::forward(), Vec3::right()},
+        {{1, 2, 3}, {-2, 0.5f, 1}},
+        {{0, 0, 2}, {0, 0, 7}},
+        {Vec3::forward(), Vec3::back()},
+        {Vec3::right(), Vec3::left()},
+        {Vec3::up(), Vec3::down()},
+        {Vec3::forward(), {1e-4f, 0, -1}},
+        {{1, 1, 1}, {-1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.from) + " -> " + str(c.to));
@@ -209,8 +241,10 @@ TEST(QuatTest, FromToRotationIsTheShortestTurn) {
         EXPECT_NEAR(rotationDegrees(q), angle(c.from, c.to), 0.02f);
     }
     // Turning round is a yaw, not a flip onto the roof.
-    EXPECT_TRUE(vecNear(Quat::fromToRotation(Vec3::forward(), Vec3::back()) * Vec3::up(), Vec3::up()));
-    EXPECT_TRUE(vecNear(Quat::fromToRotation(Vec3::right(), Vec3::left()) * Vec3::up(), Vec3::up()));
+    EXPECT_TRUE(
+        vecNear(Quat::fromToRotation(Vec3::forward(), Vec3::back()) * Vec3::up(), Vec3::up()));
+    EXPECT_TRUE(
+        vecNear(Quat::fromToRotation(Vec3::right(), Vec3::left()) * Vec3::up(), Vec3::up()));
     EXPECT_EQ(Quat::fromToRotation(Vec3::zero(), Vec3::up()), Quat::identity());
 }
 
@@ -302,7 +336,7 @@ TEST(QuatTest, ToAngleAxisRoundTrips) {
     const Case cases[] = {
         {45, {0, 2, 0}, 45, Vec3::up()},
         {-30, Vec3::right(), 30, Vec3::left()},
-        {270, Vec3::up(), 90, Vec3::down()},  // the short way round
+        {270, Vec3::up(), 90, Vec3::down()},        // the short way round
         {180, Vec3::forward(), 180, Vec3::zero()},  // either sign of the axis is right
         {0.01f, Vec3::back(), 0.01f, Vec3::back()},
     };
