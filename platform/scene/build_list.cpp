@@ -1,14 +1,15 @@
 #include "platform/scene/build_list.h"
 
-#include <nlohmann/json.hpp>
 
 #include "platform/scene/content_files.h"
+#include "platform/scene/json_tree.h"
 #include "platform/scene/scene_error.h"
 
 namespace platform {
 
 BuildList BuildList::load(ContentFiles& files, const std::string& file) {
-    auto doc = files.json(file, false);
+    auto document = files.json(file, false);
+    const JsonNode* doc = &document->root();
     auto fail = [&](const std::string& path, const std::string& what) {
         throw SceneError(file + ": " + path + ": " + what);
     };

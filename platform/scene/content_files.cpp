@@ -1,9 +1,9 @@
 #include "platform/scene/content_files.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/scene/json_tree.h"
 #include "platform/scene/scene_error.h"
 
 namespace platform {
@@ -21,22 +21,7 @@ std::filesystem::path ContentFiles::resolve(const std::string& relative) const {
     return root_ / p;
 }
 
-namespace {
-std::string lineAndColumn(const std::string& text, size_t offset) {
-    size_t line = 1, column = 1;
-    for (size_t k = 0; k < offset && k < text.size(); ++k) {
-        if (text[k] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-}  // namespace
-
-std::shared_ptr<const nlohmann::json> ContentFiles::json(const std::string& relative, bool keep) {
+std::shared_ptr<const JsonDocument> ContentFiles::json(const std::string& relative, bool keep) {
     {
         std::lock_guard lock(mutex_);
         auto it = cache_.find(relative);
@@ -47,16 +32,11 @@ std::shared_ptr<const nlohmann::json> ContentFiles::json(const std::string& rela
     if (!in) throw SceneError(relative + ": cannot read the file");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    auto doc = std::make_shared<nlohmann::json>();
+    std::shared_ptr<const JsonDocument> doc;
     try {
-        *doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann's message starts with "[json.exception.parse_error.101] parse error at ...".
-        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        throw SceneError(relative + ": invalid JSON at " + lineAndColumn(text, e.byte ? e.byte - 1 : 0) +
-                         ": " + what);
+        doc = JsonDocument::parse(buffer.str());
+    } catch (const std::runtime_error& e) {
+        throw SceneError(relative + ": " + e.what());
     }
     if (!keep) return doc;
     std::lock_guard lock(mutex_);

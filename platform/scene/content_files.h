@@ -8,9 +8,10 @@
 #include <mutex>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
+
+class JsonDocument;
 
 class ContentFiles {
 public:
@@ -23,13 +24,13 @@ public:
     std::filesystem::path resolve(const std::string& relative) const;
     // The parsed JSON of a file, cached; throws SceneError naming the file, with the line and
     // column of a syntax error.
-    std::shared_ptr<const nlohmann::json> json(const std::string& relative, bool keep = true);
+    std::shared_ptr<const JsonDocument> json(const std::string& relative, bool keep = true);
     void forget(const std::string& relative);
 
 private:
     std::filesystem::path root_;
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const nlohmann::json>> cache_;
+    std::map<std::string, std::shared_ptr<const JsonDocument>> cache_;
 };
 
 }  // namespace platform

@@ -2,12 +2,13 @@
 // ParseRun: the state of one scene or prefab parse (internal to the scene parser).
 
 #include <atomic>
+#include <initializer_list>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/json_tree.h"
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scene_error.h"
 
@@ -16,7 +17,7 @@ namespace platform {
 class ContentFiles;
 class AssetCache;
 
-using Json = nlohmann::json;
+using Json = JsonNode;
 
 class ParseRun {
 public:
@@ -27,6 +28,7 @@ public:
 
     void parseSceneRoot(const Json& doc, std::atomic<float>* progress);
     void parsePrefabRoot(const Json& doc);
+    void setObjectHint(size_t count) { objectHint_ = count; }
 
     SceneData data;
 
@@ -53,7 +55,9 @@ private:
     int parsePrefabInstance(const Json& j, int scope, int parent, const std::string& path, int depth);
     void parseComponents(const Json& list, int object, int scope, const std::string& path);
     void parseChildren(const Json& list, int object, int scope, const std::string& path, int depth);
-    void applyObjectKeys(const Json& j, int object, int scope, const std::string& path, bool instance);
+    // Applies id, name, tag, layer, active and transform; other keys must be among `callerKeys`.
+    void applyObjectKeys(const Json& j, int object, int scope, const std::string& path,
+                         std::initializer_list<std::string_view> callerKeys);
     void applyTransform(const Json& j, ObjectData& o, int scope, const std::string& path);
     void applyOverrides(const Json& overrides, int root, int scope, const std::string& path);
     void convertFields(std::atomic<float>* progress, float from, float to);
@@ -74,7 +78,8 @@ private:
     std::vector<std::vector<int>> children_;
     std::vector<PendingField> pending_;
     std::vector<std::string> prefabStack_;
-    std::vector<std::shared_ptr<const Json>> docs_;  // keeps pending field values alive
+    std::vector<std::shared_ptr<const JsonDocument>> docs_;  // keeps pending field values alive
+    size_t objectHint_ = 0;
 };
 
 // Builds "path/key" and "path/3" JSON pointer paths for messages.

@@ -14,13 +14,10 @@ namespace {
 
 constexpr int kMaxDepth = 200;
 
-void checkKeys(const Json& j, std::initializer_list<const char*> allowed,
-               const std::function<void(const std::string&)>& onUnknown) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = std::any_of(allowed.begin(), allowed.end(),
-                                 [&](const char* a) { return it.key() == a; });
-        if (!known) onUnknown(it.key());
-    }
+template <class OnUnknown>
+void checkKeys(const Json& j, std::initializer_list<std::string_view> allowed, OnUnknown onUnknown) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(allowed.begin(), allowed.end(), it.keyView()) == allowed.end()) onUnknown(it.key());
 }
 
 }  // namespace
@@ -48,6 +45,8 @@ void ParseRun::parseSceneRoot(const Json& doc, std::atomic<float>* progress) {
     if (!doc.contains("objects") || !doc["objects"].is_array())
         fail(data.file, "/objects", "a scene needs an array of objects");
     const Json& objects = doc["objects"];
+    data.objects.reserve(objectHint_);
+    children_.reserve(objectHint_);
     for (size_t k = 0; k < objects.size(); ++k) {
         int root = parseObject(objects[k], scope, -1, jsonPath("/objects", k), 0);
         scopes_[scope]->roots.push_back(root);
@@ -69,16 +68,13 @@ int ParseRun::parseObject(const Json& j, int scope, int parent, const std::strin
     if (depth > kMaxDepth) fail(file, path, "objects nest deeper than " + std::to_string(kMaxDepth));
     if (!j.is_object()) fail(file, path, "an object must be a JSON object");
     if (j.contains("prefab")) return parsePrefabInstance(j, scope, parent, path, depth);
-    checkKeys(j, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
-              [&](const std::string& k) { fail(file, jsonPath(path, k), "unknown key '" + k + "'"); });
-
     const int index = static_cast<int>(data.objects.size());
     data.objects.emplace_back();
     children_.emplace_back();
     data.objects[index].name = "GameObject";
     data.objects[index].parent = parent;
     if (parent >= 0) children_[parent].push_back(index);
-    applyObjectKeys(j, index, scope, path, false);
+    applyObjectKeys(j, index, scope, path, {"components", "children"});
     if (j.contains("components")) parseComponents(j["components"], index, scope, jsonPath(path, "components"));
     if (j.contains("children")) parseChildren(j["children"], index, scope, jsonPath(path, "children"), depth);
     return index;
@@ -86,8 +82,6 @@ int ParseRun::parseObject(const Json& j, int scope, int parent, const std::strin
 
 int ParseRun::parsePrefabInstance(const Json& j, int scope, int parent, const std::string& path, int depth) {
     const std::string& file = scopes_[scope]->file;
-    checkKeys(j, {"prefab", "id", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"},
-              [&](const std::string& k) { fail(file, jsonPath(path, k), "unknown key '" + k + "'"); });
     const Json& ref = j["prefab"];
     if (!ref.is_string()) fail(file, jsonPath(path, "prefab"), "expected the path of a prefab file");
     const std::string prefabFile = ref.get<std::string>();
@@ -95,7 +89,7 @@ int ParseRun::parsePrefabInstance(const Json& j, int scope, int parent, const st
         prefabFile == data.file)
         fail(file, jsonPath(path, "prefab"), "prefab '" + prefabFile + "' contains itself");
 
-    std::shared_ptr<const Json> doc;
+    std::shared_ptr<const JsonDocument> doc;
     try {
         doc = files_.json(prefabFile);
     } catch (const SceneError& e) {
@@ -104,46 +98,48 @@ int ParseRun::parsePrefabInstance(const Json& j, int scope, int parent, const st
     docs_.push_back(doc);
     const int inner = newScope(prefabFile);
     prefabStack_.push_back(prefabFile);
-    const int root = parseObject(*doc, inner, parent, "", depth + 1);
+    const int root = parseObject(doc->root(), inner, parent, "", depth + 1);
     prefabStack_.pop_back();
     scopes_[inner]->roots.push_back(root);
 
-    applyObjectKeys(j, root, scope, path, true);
+    applyObjectKeys(j, root, scope, path, {"prefab", "overrides", "components", "children"});
     if (j.contains("overrides")) applyOverrides(j["overrides"], root, scope, jsonPath(path, "overrides"));
     if (j.contains("components")) parseComponents(j["components"], root, scope, jsonPath(path, "components"));
     if (j.contains("children")) parseChildren(j["children"], root, scope, jsonPath(path, "children"), depth);
     return root;
 }
 
-void ParseRun::applyObjectKeys(const Json& j, int object, int scope, const std::string& path, bool instance) {
+void ParseRun::applyObjectKeys(const Json& j, int object, int scope, const std::string& path,
+                               std::initializer_list<std::string_view> callerKeys) {
     const std::string& file = scopes_[scope]->file;
-    ObjectData& o = data.objects[object];
-    if (j.contains("id")) {
-        const Json& id = j["id"];
-        if (!id.is_string() || id.get<std::string>().empty()) fail(file, jsonPath(path, "id"), "expected a non-empty string");
-        auto [it, fresh] = scopes_[scope]->ids.emplace(id.get<std::string>(), object);
-        if (!fresh) fail(file, jsonPath(path, "id"), "id '" + it->first + "' is used twice");
+    // One pass over the members: large scenes have many objects and few keys each.
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string_view key = it.keyView();
+        const Json& v = it.value();
+        ObjectData& o = data.objects[object];
+        if (key == "name") {
+            if (!v.is_string()) fail(file, jsonPath(path, "name"), "expected a string");
+            o.name = v.get<std::string>();
+        } else if (key == "id") {
+            if (!v.is_string() || v.string().empty()) fail(file, jsonPath(path, "id"), "expected a non-empty string");
+            auto [slot, fresh] = scopes_[scope]->ids.emplace(v.get<std::string>(), object);
+            if (!fresh) fail(file, jsonPath(path, "id"), "id '" + slot->first + "' is used twice");
+        } else if (key == "tag") {
+            if (!v.is_string()) fail(file, jsonPath(path, "tag"), "expected a string");
+            o.tag = v.get<std::string>();
+        } else if (key == "layer") {
+            if (!v.is_number_integer() || v.integer() < 0 || v.integer() > 31)
+                fail(file, jsonPath(path, "layer"), "expected a layer number from 0 to 31");
+            o.layer = v.get<int>();
+        } else if (key == "active") {
+            if (!v.is_boolean()) fail(file, jsonPath(path, "active"), "expected true or false");
+            o.active = v.get<bool>();
+        } else if (key == "transform") {
+            applyTransform(v, o, scope, jsonPath(path, "transform"));
+        } else if (std::find(callerKeys.begin(), callerKeys.end(), key) == callerKeys.end()) {
+            fail(file, jsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+        }
     }
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) fail(file, jsonPath(path, "name"), "expected a string");
-        o.name = j["name"].get<std::string>();
-    }
-    if (j.contains("tag")) {
-        if (!j["tag"].is_string()) fail(file, jsonPath(path, "tag"), "expected a string");
-        o.tag = j["tag"].get<std::string>();
-    }
-    if (j.contains("layer")) {
-        const Json& l = j["layer"];
-        if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() > 31)
-            fail(file, jsonPath(path, "layer"), "expected a layer number from 0 to 31");
-        o.layer = l.get<int>();
-    }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) fail(file, jsonPath(path, "active"), "expected true or false");
-        o.active = j["active"].get<bool>();
-    }
-    if (j.contains("transform")) applyTransform(j["transform"], o, scope, jsonPath(path, "transform"));
-    (void)instance;
 }
 
 void ParseRun::applyTransform(const Json& j, ObjectData& o, int scope, const std::string& path) {
@@ -219,9 +215,7 @@ void ParseRun::applyOverrides(const Json& overrides, int root, int scope, const 
         }
         const Json& patch = it.value();
         if (!patch.is_object()) fail(file, opath, "expected an object");
-        checkKeys(patch, {"name", "tag", "layer", "active", "transform", "components"},
-                  [&](const std::string& k) { fail(file, jsonPath(opath, k), "unknown key '" + k + "'"); });
-        applyObjectKeys(patch, target, scope, opath, true);
+        applyObjectKeys(patch, target, scope, opath, {"components"});
         if (!patch.contains("components")) continue;
         const Json& comps = patch["components"];
         const std::string cpath = jsonPath(opath, "components");
@@ -292,14 +286,16 @@ void ParseRun::convertFields(std::atomic<float>* progress, float from, float to)
 SceneData SceneParser::parseScene(const std::string& file, std::atomic<float>* progress) {
     auto doc = files_.json(file, false);
     ParseRun run(files_, assets_, file);
-    run.parseSceneRoot(*doc, progress);
+    // Components and transforms are JSON objects too; about a third of them are scene objects.
+    run.setObjectHint(doc->objectCount() / 3);
+    run.parseSceneRoot(doc->root(), progress);
     return std::move(run.data);
 }
 
 SceneData SceneParser::parsePrefab(const std::string& file) {
     auto doc = files_.json(file);
     ParseRun run(files_, assets_, file);
-    run.parsePrefabRoot(*doc);
+    run.parsePrefabRoot(doc->root());
     return std::move(run.data);
 }
 
