@@ -567,7 +567,7 @@ void World::runFrame(double realSeconds) {
     clock_.deltaTime = std::min(raw, Clock::kMaximumDeltaTime) * clock_.timeScale;
     clock_.frameTime += clock_.deltaTime;
 
-    for (FrameSubsystem* s : std::vector<FrameSubsystem*>(subsystems_)) s->pollInput();
+    forEachSubsystem([](FrameSubsystem& s) { s.pollInput(); });
     flushStarts();
 
     clock_.physicsAccumulator += clock_.deltaTime;
@@ -581,8 +581,7 @@ void World::runFrame(double realSeconds) {
         clock_.fixedTime += Clock::kPhysicsStep;
         clock_.time = clock_.fixedTime;
         runHookList(2);
-        for (FrameSubsystem* s : std::vector<FrameSubsystem*>(subsystems_))
-            s->physicsStep(static_cast<float>(Clock::kPhysicsStep));
+        forEachSubsystem([](FrameSubsystem& s) { s.physicsStep(static_cast<float>(Clock::kPhysicsStep)); });
         clock_.physicsAccumulator -= Clock::kPhysicsStep;
         clock_.inPhysicsStep = false;
         ++steps;
@@ -591,16 +590,17 @@ void World::runFrame(double realSeconds) {
     clock_.time = clock_.frameTime;
 
     runHookList(0);
+    forEachSubsystem([](FrameSubsystem& s) { s.afterUpdate(); });
     routines_.resumeFrame();
     delayedCalls_.runDue(clock_.time);
     runHookList(1);
-    for (FrameSubsystem* s : std::vector<FrameSubsystem*>(subsystems_)) s->render();
+    forEachSubsystem([](FrameSubsystem& s) { s.render(); });
     routines_.resumeEndOfFrame();
     flushDestroyed();
     inFrame_ = false;
     clock_.inFrame = false;
     ++clock_.frameCount;
-    for (FrameSubsystem* s : std::vector<FrameSubsystem*>(subsystems_)) s->endFrame();
+    forEachSubsystem([](FrameSubsystem& s) { s.endFrame(); });
 }
 
 // ---------------------------------------------------------------- queries

@@ -8,8 +8,9 @@
 // hierarchy order (parents before children), then start for all of them, before the next frame.
 //
 // A frame: poll input; the physics steps that scaled time owes (each: fixedUpdate, the physics
-// backend's step with its trigger and collision callbacks); update; routines; due delayed calls;
-// lateUpdate; render; end-of-frame routines; deferred destruction; a requested scene change.
+// backend's step with its trigger and collision callbacks); update; animation; routines; due
+// delayed calls; lateUpdate; render; end-of-frame routines; deferred destruction; a requested
+// scene change.
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     // One fixed step of `dt` seconds, after every fixedUpdate of the step; delivers the step's
     // trigger and collision callbacks.
     virtual void physicsStep(float dt) {}
+    // After every update of the frame, before routines and lateUpdate (animation runs here).
+    virtual void afterUpdate() {}
     virtual void render() {}
     // Called when a frame has finished, after destruction (scene changes happen here).
     virtual void endFrame() {}
@@ -152,6 +155,11 @@ private:
     void destroyComponentNow(Component& c);
     void freeObject(GameObject* o);
     bool forEachUntil(const std::function<bool(GameObject&)>& visit) const;
+    // Subsystems may leave while a phase runs; index the live list rather than copy it.
+    template <class F>
+    void forEachSubsystem(F&& f) {
+        for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+    }
 
     Clock clock_;
     RoutineScheduler routines_{clock_};

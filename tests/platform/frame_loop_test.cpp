@@ -34,6 +34,7 @@ class StepSpy : public platform::FrameSubsystem {
 public:
     void pollInput() override { journal().push_back("pollInput"); }
     void physicsStep(float dt) override { journal().push_back("physicsStep"); }
+    void afterUpdate() override { journal().push_back("afterUpdate"); }
     void render() override { journal().push_back("render"); }
 };
 
@@ -49,12 +50,12 @@ TEST_F(FrameLoopTest, PhasesRunInTheContractOrder) {
     journal().clear();
     // 0.02 s: exactly one physics step.
     frame(0.02);
-    EXPECT_EQ(journal(), (Strings{"pollInput", "P.start", "P.fixedUpdate", "physicsStep", "P.update", "P.Bump",
-                                  "P.lateUpdate", "render"}));
+    EXPECT_EQ(journal(), (Strings{"pollInput", "P.start", "P.fixedUpdate", "physicsStep", "P.update", "afterUpdate",
+                                  "P.Bump", "P.lateUpdate", "render"}));
     journal().clear();
     frame(0.02);
-    EXPECT_EQ(journal(), (Strings{"pollInput", "P.fixedUpdate", "physicsStep", "P.update", "P.routine",
-                                  "P.lateUpdate", "render", "P.endOfFrame"}));
+    EXPECT_EQ(journal(), (Strings{"pollInput", "P.fixedUpdate", "physicsStep", "P.update", "afterUpdate",
+                                  "P.routine", "P.lateUpdate", "render", "P.endOfFrame"}));
     world->removeSubsystem(&spy);
 }
 
