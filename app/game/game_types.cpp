@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/core/type_registry.h"
+#include "platform/packages/minimap/minimap.h"
 #include "progress/progress_types.h"
 
 void registerGameTypes() {
@@ -10,6 +11,7 @@ void registerGameTypes() {
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
         platform::registerCoreTypes(r);
+        platform::registerMinimapTypes(r);
         registerProgressTypes(r);
     });
 }

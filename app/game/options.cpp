@@ -1,5 +1,6 @@
 #include "app/game/options.h"
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -58,6 +59,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             if (!v) return std::nullopt;
             try {
                 size_t used = 0;
+                // stoull would take "-1" as a huge number.
+                if (v->empty() || !std::isdigit(static_cast<unsigned char>((*v)[0]))) throw std::invalid_argument("");
                 o.seed = std::stoull(*v, &used);
                 if (used != v->size()) throw std::invalid_argument("");
             } catch (const std::exception&) {

@@ -4,9 +4,12 @@
 #include <stdexcept>
 
 #include "app/game/game_types.h"
+#include "app/scenario/input_command.h"
 #include "app/scenario/runner.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/packages/joystick/virtual_joystick.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
@@ -27,6 +30,8 @@ GameSession::GameSession(const Options& options) {
 
     world_ = std::make_unique<platform::World>();
     world_->random().setSeed(options.seed);
+    input_ = std::make_unique<platform::Input>(*world_);
+    joystick_ = std::make_unique<platform::VirtualJoystick>(*world_, *input_);
     const std::filesystem::path content =
         options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
@@ -40,6 +45,10 @@ GameSession::GameSession(const Options& options) {
 
 GameSession::~GameSession() {
     scenes_.reset();
+    // Objects go before the subsystems they may still call while being destroyed.
+    world_->clearScene();
+    joystick_.reset();
+    input_.reset();
     world_.reset();
     platform::log::setFile({});
 }
@@ -53,6 +62,7 @@ int GameSession::runScript(const std::string& file, std::ostream& out) {
         return 2;
     }
     scenario::Runner runner(*world_, *scenes_, out);
+    scenario::addInputCommand(runner);
     return runner.run(script);
 }
 

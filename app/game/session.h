@@ -10,6 +10,8 @@
 namespace platform {
 class World;
 class SceneManager;
+class Input;
+class VirtualJoystick;
 }
 
 class GameSession {
@@ -31,5 +33,8 @@ public:
 
 private:
     std::unique_ptr<platform::World> world_;
+    // Input polls first in each frame; the joystick reads it.
+    std::unique_ptr<platform::Input> input_;
+    std::unique_ptr<platform::VirtualJoystick> joystick_;
     std::unique_ptr<platform::SceneManager> scenes_;
 };

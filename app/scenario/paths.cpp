@@ -1,6 +1,7 @@
 #include "app/scenario/paths.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -46,9 +47,15 @@ std::string identifier(std::string_view path, size_t& pos) {
 int number(std::string_view path, size_t& pos) {
     const size_t start = pos;
     if (pos < path.size() && path[pos] == '-') ++pos;
+    const size_t digits = pos;
     while (pos < path.size() && std::isdigit(static_cast<unsigned char>(path[pos]))) ++pos;
-    if (start == pos) throw ScriptError("expected a number in '" + std::string(path) + "'");
-    return std::stoi(std::string(path.substr(start, pos - start)));
+    if (digits == pos) throw ScriptError("expected a number in '" + std::string(path) + "'");
+    int value = 0;
+    const auto [end, ec] = std::from_chars(path.data() + start, path.data() + pos, value);
+    if (ec != std::errc() || end != path.data() + pos)
+        throw ScriptError("the number " + std::string(path.substr(start, pos - start)) + " is too large in '" +
+                          std::string(path) + "'");
+    return value;
 }
 
 Object* componentOf(Object* o, const TypeInfo& type, int nth, const std::string& path) {
@@ -91,12 +98,13 @@ Place member(const Place& place, const std::string& name) {
             if (!field) throw ScriptError("the record has no field '" + name + "'");
             Place p;
             p.value = *field;
-            p.write = [place, name](const Value& nv) {
-                Value copy = place.value;
-                *copy.field(name) = nv;
-                if (!place.write) throw ScriptError("this place cannot be written");
-                place.write(copy);
-            };
+            // Part of a value that cannot be written cannot be written either.
+            if (place.write)
+                p.write = [place, name](const Value& nv) {
+                    Value copy = place.value;
+                    *copy.field(name) = nv;
+                    place.write(copy);
+                };
             return p;
         }
         case Value::Kind::Vec2:
@@ -117,22 +125,22 @@ Place member(const Place& place, const std::string& name) {
             float comps[4] = {c.x, c.y, c.z, c.w};
             Place p;
             p.value = Value(comps[index]);
-            p.write = [place, index](const Value& nv) {
-                if (!nv.isNumber()) throw ScriptError("expected a number");
-                platform::Vec4 c4 = place.value.asVec4();
-                float cs[4] = {c4.x, c4.y, c4.z, c4.w};
-                cs[index] = nv.asFloat();
-                Value copy;
-                switch (place.value.kind()) {
-                    case Value::Kind::Vec2: copy = Value(platform::Vec2{cs[0], cs[1]}); break;
-                    case Value::Kind::Vec3: copy = Value(platform::Vec3{cs[0], cs[1], cs[2]}); break;
-                    case Value::Kind::Quat: copy = Value(platform::Quat{cs[0], cs[1], cs[2], cs[3]}); break;
-                    case Value::Kind::Color: copy = Value(platform::Color{cs[0], cs[1], cs[2], cs[3]}); break;
-                    default: copy = Value(platform::Vec4{cs[0], cs[1], cs[2], cs[3]}); break;
-                }
-                if (!place.write) throw ScriptError("this place cannot be written");
-                place.write(copy);
-            };
+            if (place.write)
+                p.write = [place, index](const Value& nv) {
+                    if (!nv.isNumber()) throw ScriptError("expected a number");
+                    platform::Vec4 c4 = place.value.asVec4();
+                    float cs[4] = {c4.x, c4.y, c4.z, c4.w};
+                    cs[index] = nv.asFloat();
+                    Value copy;
+                    switch (place.value.kind()) {
+                        case Value::Kind::Vec2: copy = Value(platform::Vec2{cs[0], cs[1]}); break;
+                        case Value::Kind::Vec3: copy = Value(platform::Vec3{cs[0], cs[1], cs[2]}); break;
+                        case Value::Kind::Quat: copy = Value(platform::Quat{cs[0], cs[1], cs[2], cs[3]}); break;
+                        case Value::Kind::Color: copy = Value(platform::Color{cs[0], cs[1], cs[2], cs[3]}); break;
+                        default: copy = Value(platform::Vec4{cs[0], cs[1], cs[2], cs[3]}); break;
+                    }
+                    place.write(copy);
+                };
             return p;
         }
         default: break;
@@ -148,12 +156,12 @@ Place element(const Place& place, int index) {
         throw ScriptError("index " + std::to_string(index) + " is outside the list of " + std::to_string(n));
     Place p;
     p.value = v.items()[index];
-    p.write = [place, index](const Value& nv) {
-        Value copy = place.value;
-        copy.items()[index] = nv;
-        if (!place.write) throw ScriptError("this place cannot be written");
-        place.write(copy);
-    };
+    if (place.write)
+        p.write = [place, index](const Value& nv) {
+            Value copy = place.value;
+            copy.items()[index] = nv;
+            place.write(copy);
+        };
     return p;
 }
 
@@ -206,7 +214,11 @@ Place Paths::resolve(std::string_view path) const {
                 pos = look;
                 goto accessors;
             }
+            // Only components have live instances to look for.
+            if (!type.isComponent) throw ScriptError(typeName + " has no static field '" + name + "'");
         }
+        if (!type.isComponent)
+            throw ScriptError(typeName + " is not a component type; name one of its static fields");
         {
             Object* c = liveComponent(type, nth);
             if (!c) throw ScriptError("there is no live " + typeName + (nth ? " #" + std::to_string(nth) : ""));
@@ -247,33 +259,47 @@ accessors:
     return place;
 }
 
+namespace {
+
+[[noreturn]] void noSuchOperation(const TypeInfo& type, const std::string& op, size_t arity) {
+    if (type.hasOp(op))
+        throw ScriptError(type.name + "." + op + " does not take " + std::to_string(arity) + " argument" +
+                          (arity == 1 ? "" : "s"));
+    throw ScriptError(type.name + " has no operation '" + op + "'");
+}
+
+Value invoke(const TypeInfo& type, const platform::OpInfo& info, Object* self, const std::vector<Value>& args) {
+    try {
+        return info.call(info.isStatic ? nullptr : self, args);
+    } catch (const platform::ArgumentError& e) {
+        throw ScriptError(type.name + "." + info.name + ": " + e.what());
+    }
+}
+
+}  // namespace
+
 Value Paths::call(std::string_view target, const std::string& op, const std::vector<Value>& args) const {
-    Object* self = nullptr;
-    const TypeInfo* type = nullptr;
     const bool plainType = !target.empty() && target[0] != '/' &&
                            target.find_first_of(".:[#") == std::string_view::npos;
     if (plainType) {
-        type = &namedType(std::string(target));
-        const platform::OpInfo* info = type->findOp(op, args.size());
-        if (info && info->isStatic) return info->call(nullptr, args);
+        const TypeInfo& type = namedType(std::string(target));
+        const platform::OpInfo* info = type.findOp(op, args.size());
+        if (info && info->isStatic) return invoke(type, *info, nullptr, args);
+        // With no instance to call on, what is wrong is the operation, not a missing instance.
+        if (!info) {
+            if (!type.isComponent || !liveComponent(type, 0)) noSuchOperation(type, op, args.size());
+        } else if (!type.isComponent) {
+            throw ScriptError(type.name + "." + op + " needs an object: call it on an object path");
+        }
     }
     Place place = resolve(target);
     if (place.value.kind() != Value::Kind::Object || !place.value.asObject())
         throw ScriptError("'" + std::string(target) + "' is not an object or component");
-    self = place.value.asObject();
-    type = &typeOf(self);
-    const platform::OpInfo* info = type->findOp(op, args.size());
-    if (!info) {
-        if (type->hasOp(op))
-            throw ScriptError(type->name + "." + op + " does not take " + std::to_string(args.size()) + " argument" +
-                              (args.size() == 1 ? "" : "s"));
-        throw ScriptError(type->name + " has no operation '" + op + "'");
-    }
-    try {
-        return info->call(info->isStatic ? nullptr : self, args);
-    } catch (const platform::ArgumentError& e) {
-        throw ScriptError(type->name + "." + op + ": " + e.what());
-    }
+    Object* self = place.value.asObject();
+    const TypeInfo& type = typeOf(self);
+    const platform::OpInfo* info = type.findOp(op, args.size());
+    if (!info) noSuchOperation(type, op, args.size());
+    return invoke(type, *info, self, args);
 }
 
 Value Paths::parseValue(std::string_view text) const {

@@ -1,6 +1,8 @@
 #include "app/scenario/runner.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "platform/core/log.h"
@@ -25,41 +27,80 @@ bool parseBool(const std::string& word) {
     throw ScriptError("expected true or false, got '" + word + "'");
 }
 
-// Reads "int 5", "float 0.35" or "string \"text\"" into a value of that type.
-Value typedValue(TextCursor& args) {
-    const std::string type = args.word();
-    if (type == "string") return Value(args.wordOrQuoted());
-    const std::string text = args.word();
+// Commands take a fixed set of words; anything after them is a mistake, not a comment.
+void endOfLine(TextCursor& args) {
+    if (!args.atEnd()) throw ScriptError("unexpected text: " + args.rest());
+}
+
+// The whole text as a number, or nothing: "10x", "2s" or "30fps" are not numbers.
+std::optional<long long> wholeNumber(const std::string& text) {
+    long long v = 0;
+    const char* begin = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return v;
+}
+
+std::optional<double> finiteNumber(const std::string& text) {
     try {
         size_t used = 0;
-        if (type == "int") {
-            long long v = std::stoll(text, &used);
-            if (used == text.size() && v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int>(v));
-        } else if (type == "float") {
-            float v = std::stof(text, &used);
-            if (used == text.size()) return Value(v);
-        } else {
-            throw ScriptError("expected int, float or string, got '" + type + "'");
-        }
-    } catch (const std::logic_error&) {
+        const double v = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// Reads the value of "int 5", "float 0.35" or "string \"text\"" after its type word.
+Value typedValue(const std::string& type, TextCursor& args) {
+    if (type != "int" && type != "float" && type != "string")
+        throw ScriptError("expected int, float or string, got '" + type + "'");
+    if (type == "string") return Value(args.wordOrQuoted());
+    const std::string text = args.word();
+    if (type == "int") {
+        const auto v = wholeNumber(text);
+        if (v && *v >= INT32_MIN && *v <= INT32_MAX) return Value(static_cast<int>(*v));
+    } else if (const auto v = finiteNumber(text)) {
+        return Value(static_cast<float>(*v));
     }
     throw ScriptError("'" + text + "' is not a valid " + type);
 }
 
+bool isComparison(const std::string& op) {
+    return op == "==" || op == "!=" || op == "~=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+// Vectors, rotations and colours compare component by component; 0 for other values.
+int dimensions(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Vec2: return 2;
+        case Value::Kind::Vec3: return 3;
+        case Value::Kind::Vec4:
+        case Value::Kind::Quat:
+        case Value::Kind::Color: return 4;
+        default: return 0;
+    }
+}
+
 bool compare(const Value& a, const std::string& op, const Value& b, float tolerance) {
+    if (!isComparison(op)) throw ScriptError("unknown comparison '" + op + "'");
+    const bool equality = op == "==" || op == "!=" || op == "~=";
+    if (equality && dimensions(a) && dimensions(b)) {
+        // A literal (x, y, z, w) is a vector4; it still compares with a rotation or a colour.
+        if (dimensions(a) != dimensions(b))
+            throw ScriptError(op + " cannot compare a " + Value::kindName(a.kind()) + " with a " +
+                              Value::kindName(b.kind()));
+        const platform::Vec4 x = a.asVec4(), y = b.asVec4();
+        const float t = op == "~=" ? tolerance : 0.0f;
+        const bool same = std::fabs(x.x - y.x) <= t && std::fabs(x.y - y.y) <= t && std::fabs(x.z - y.z) <= t &&
+                          std::fabs(x.w - y.w) <= t;
+        return op == "!=" ? !same : same;
+    }
     if (op == "==") return a == b;
     if (op == "!=") return !(a == b);
     if (op == "~=") {
         if (a.isNumber() && b.isNumber()) return std::fabs(a.asFloat() - b.asFloat()) <= tolerance;
-        auto vec = [](const Value& v) {
-            return v.kind() == Value::Kind::Vec2 || v.kind() == Value::Kind::Vec3 || v.kind() == Value::Kind::Vec4 ||
-                   v.kind() == Value::Kind::Quat || v.kind() == Value::Kind::Color;
-        };
-        if (vec(a) && vec(b)) {
-            platform::Vec4 x = a.asVec4(), y = b.asVec4();
-            return std::fabs(x.x - y.x) <= tolerance && std::fabs(x.y - y.y) <= tolerance &&
-                   std::fabs(x.z - y.z) <= tolerance && std::fabs(x.w - y.w) <= tolerance;
-        }
         throw ScriptError("~= compares numbers or vectors");
     }
     if (!a.isNumber() || !b.isNumber()) throw ScriptError(op + " compares numbers");
@@ -67,8 +108,20 @@ bool compare(const Value& a, const std::string& op, const Value& b, float tolera
     if (op == "<") return x < y;
     if (op == "<=") return x <= y;
     if (op == ">") return x > y;
-    if (op == ">=") return x >= y;
-    throw ScriptError("unknown comparison '" + op + "'");
+    return x >= y;
+}
+
+// What the store holds under a key, for failure messages: "\"K\" holds an int: 5".
+std::string describeStored(const std::string& key) {
+    for (const platform::Store::Entry& e : platform::store().entries()) {
+        if (e.key != key) continue;
+        switch (e.type) {
+            case platform::Store::Entry::Type::Int: return "\"" + key + "\" holds an int: " + std::to_string(e.i);
+            case platform::Store::Entry::Type::Float: return "\"" + key + "\" holds a float: " + Value(e.f).toString();
+            case platform::Store::Entry::Type::String: return "\"" + key + "\" holds a string: " + Value(e.s).toString();
+        }
+    }
+    return "\"" + key + "\" is absent";
 }
 
 // The text a UI text shows: the value itself when it is text, else the "text" field of the
@@ -85,7 +138,10 @@ std::string textOf(const Value& v) {
     if (auto* c = dynamic_cast<platform::Component*>(o))
         if (const auto* f = textField(c)) return f->get(c).asString();
     platform::GameObject* go = dynamic_cast<platform::GameObject*>(o);
-    if (!go) go = &static_cast<platform::Component*>(o)->gameObject();
+    if (!go)
+        if (auto* c = dynamic_cast<platform::Component*>(o)) go = &c->gameObject();
+    // Assets and other objects outside the scene carry no UI text.
+    if (!go) throw ScriptError("expected a UI text, got " + v.toString());
     for (const auto& c : go->components())
         if (const auto* f = textField(c.get())) return f->get(c.get()).asString();
     throw ScriptError("'" + go->path() + "' carries no UI text");
@@ -117,7 +173,9 @@ void Runner::runFrames(long frames) {
 }
 
 void Runner::fail(const std::string& actual) {
-    ++failures_;
+    if (!lineChecked_) ++checks_;
+    if (!lineFailed_) ++failures_;
+    lineChecked_ = lineFailed_ = true;
     out_ << script_->file << ":" << line_->number << ": expectation failed: " << line_->text
          << "\n    actual: " << actual << "\n";
 }
@@ -128,6 +186,7 @@ int Runner::run(const Script& script) {
     checks_ = 0;
     for (const Line& line : script.lines) {
         line_ = &line;
+        lineChecked_ = lineFailed_ = false;
         TextCursor args(line.text);
         try {
             const std::string command = args.word();
@@ -148,71 +207,70 @@ int Runner::run(const Script& script) {
 }
 
 void Runner::registerBuiltins() {
-    addCommand("prefs", [](Runner& r, TextCursor& args) {
+    addCommand("prefs", [](Runner&, TextCursor& args) {
         const std::string what = args.word();
         if (what == "clear") {
+            endOfLine(args);
             platform::store().deleteAll();
         } else if (what == "set") {
             const std::string key = args.wordOrQuoted();
-            const Value v = typedValue(args);
+            const std::string type = args.word();
+            const Value v = typedValue(type, args);
+            endOfLine(args);
             if (v.kind() == Value::Kind::Int) platform::store().setInt(key, v.asInt());
             else if (v.kind() == Value::Kind::Float) platform::store().setFloat(key, v.asFloat());
             else platform::store().setString(key, v.asString());
         } else {
             throw ScriptError("expected 'prefs clear' or 'prefs set KEY TYPE VALUE'");
         }
-        if (!args.atEnd()) throw ScriptError("unexpected text: " + args.rest());
-        (void)r;
     });
     addCommand("load", [](Runner& r, TextCursor& args) {
         const std::string scene = args.wordOrQuoted();
+        endOfLine(args);
         try {
-            bool index = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
-            if (index) r.scenes().loadNow(std::stoi(scene));
-            else r.scenes().loadNow(scene);
+            const bool index = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
+            if (!index) {
+                r.scenes().loadNow(scene);
+            } else if (const auto n = wholeNumber(scene); n && *n <= INT32_MAX) {
+                r.scenes().loadNow(static_cast<int>(*n));
+            } else {
+                throw ScriptError("load failed: there is no scene with build index " + scene);
+            }
         } catch (const platform::SceneError& e) {
             throw ScriptError(std::string("load failed: ") + e.what());
         }
     });
     addCommand("frames", [](Runner& r, TextCursor& args) {
         const std::string n = args.word();
-        long frames = 0;
-        try {
-            frames = std::stol(n);
-        } catch (const std::exception&) {
-            throw ScriptError("expected a number of frames, got '" + n + "'");
-        }
-        if (frames < 0) throw ScriptError("the number of frames cannot be negative");
-        r.runFrames(frames);
+        endOfLine(args);
+        const auto frames = wholeNumber(n);
+        if (!frames) throw ScriptError("expected a number of frames, got '" + n + "'");
+        if (*frames < 0) throw ScriptError("the number of frames cannot be negative");
+        r.runFrames(static_cast<long>(*frames));
     });
     addCommand("run", [](Runner& r, TextCursor& args) {
         const std::string s = args.word();
-        double seconds = 0;
-        try {
-            seconds = std::stod(s);
-        } catch (const std::exception&) {
-            throw ScriptError("expected seconds, got '" + s + "'");
-        }
-        if (seconds < 0) throw ScriptError("seconds cannot be negative");
-        r.runFrames(static_cast<long>(std::ceil(seconds / r.frameTime() - 1e-6)));
+        endOfLine(args);
+        const auto seconds = finiteNumber(s);
+        if (!seconds) throw ScriptError("expected seconds, got '" + s + "'");
+        if (*seconds < 0) throw ScriptError("seconds cannot be negative");
+        r.runFrames(static_cast<long>(std::ceil(*seconds / r.frameTime() - 1e-6)));
     });
     addCommand("framerate", [](Runner& r, TextCursor& args) {
         const std::string s = args.word();
-        double fps = 0;
-        try {
-            fps = std::stod(s);
-        } catch (const std::exception&) {
-        }
-        if (!(fps > 0 && fps <= 10000)) throw ScriptError("expected frames per second, got '" + s + "'");
-        r.frameTime_ = 1.0 / fps;
+        endOfLine(args);
+        const auto fps = finiteNumber(s);
+        if (!fps || !(*fps > 0 && *fps <= 10000)) throw ScriptError("expected frames per second, got '" + s + "'");
+        r.frameTime_ = 1.0 / *fps;
     });
     addCommand("seed", [](Runner& r, TextCursor& args) {
         const std::string s = args.word();
-        try {
-            r.world().random().setSeed(std::stoull(s));
-        } catch (const std::exception&) {
-            throw ScriptError("expected a seed number, got '" + s + "'");
-        }
+        endOfLine(args);
+        uint64_t seed = 0;
+        const char* end = s.data() + s.size();
+        const auto [ptr, ec] = std::from_chars(s.data(), end, seed);
+        if (ec != std::errc() || ptr != end) throw ScriptError("expected a seed number, got '" + s + "'");
+        r.world().random().setSeed(seed);
     });
     addCommand("call", [](Runner& r, TextCursor& args) {
         const std::string text = args.rest();
@@ -221,7 +279,9 @@ void Runner::registerBuiltins() {
         const std::string head = text.substr(0, open);
         const size_t dot = head.rfind('.');
         if (dot == std::string::npos || dot == 0) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
-        TextCursor inside(text.substr(open));
+        // The cursor only views its text: keep the text alive while it reads.
+        const std::string argsText = text.substr(open);
+        TextCursor inside(argsText);
         const std::vector<Value> callArgs = r.paths().parseList(inside.bracketed());
         if (!inside.atEnd()) throw ScriptError("unexpected text after the call");
         r.paths().call(head.substr(0, dot), head.substr(dot + 1), callArgs);
@@ -242,42 +302,39 @@ void Runner::registerBuiltins() {
 
 void Runner::expectCommand(TextCursor& args) {
     ++checks_;
+    lineChecked_ = true;
     const size_t start = args.position();
     const std::string what = args.word();
     if (what == "pref") {
         const std::string key = args.wordOrQuoted();
         const std::string type = args.word();
-        auto& s = platform::store();
         if (type == "absent") {
-            if (s.hasKey(key)) fail("\"" + key + "\" is stored");
+            endOfLine(args);
+            if (platform::store().hasKey(key)) fail(describeStored(key));
             return;
         }
-        TextCursor rest(type + " " + args.rest());
-        const Value want = typedValue(rest);
-        if (!s.hasKey(key)) {
-            fail("\"" + key + "\" is absent");
+        const Value want = typedValue(type, args);
+        endOfLine(args);
+        const Value::Kind kinds[] = {Value::Kind::Int, Value::Kind::Float, Value::Kind::String};
+        for (const platform::Store::Entry& e : platform::store().entries()) {
+            if (e.key != key) continue;
+            if (kinds[static_cast<int>(e.type)] != want.kind()) {
+                fail(describeStored(key));
+                return;
+            }
+            const Value got = e.type == platform::Store::Entry::Type::Int     ? Value(e.i)
+                              : e.type == platform::Store::Entry::Type::Float ? Value(e.f)
+                                                                               : Value(e.s);
+            if (!(got == want)) fail(got.toString());
             return;
         }
-        // A typed read gives its default for another type: two defaults tell whether it holds one.
-        Value got;
-        bool ofType = false;
-        if (want.kind() == Value::Kind::Int) {
-            ofType = s.getInt(key, 0) == s.getInt(key, 1);
-            got = Value(s.getInt(key, 0));
-        } else if (want.kind() == Value::Kind::Float) {
-            ofType = s.getFloat(key, 0) == s.getFloat(key, 1);
-            got = Value(s.getFloat(key, 0));
-        } else {
-            ofType = s.getString(key, "") == s.getString(key, "x");
-            got = Value(s.getString(key, ""));
-        }
-        if (!ofType) fail("\"" + key + "\" holds another type");
-        else if (!(got == want)) fail(got.toString());
+        fail(describeStored(key));
         return;
     }
     if (what == "active" || what == "active-self") {
         platform::GameObject* o = objectOf(paths_.resolve(args.word()).value);
         const bool want = parseBool(args.word());
+        endOfLine(args);
         const bool got = what == "active" ? o->activeInHierarchy() : o->activeSelf();
         if (got != want) fail(got ? "true" : "false");
         return;
@@ -285,11 +342,13 @@ void Runner::expectCommand(TextCursor& args) {
     if (what == "text") {
         const std::string got = textOf(paths_.resolve(args.word()).value);
         const std::string want = args.quoted();
+        endOfLine(args);
         if (got != want) fail(Value(got).toString());
         return;
     }
     if (what == "log") {
         const std::string want = args.quoted();
+        endOfLine(args);
         for (size_t k = logMark_; k < log_.size(); ++k) {
             if (log_[k].text.find(want) != std::string::npos) {
                 logMark_ = k + 1;
@@ -311,6 +370,7 @@ void Runner::expectCommand(TextCursor& args) {
     }
     if (what == "scene") {
         const std::string want = args.wordOrQuoted();
+        endOfLine(args);
         const bool index = want.find_first_not_of("0123456789") == std::string::npos;
         const bool ok = index ? std::to_string(scenes_.activeSceneIndex()) == want : scenes_.activeSceneName() == want;
         if (!ok) fail("\"" + scenes_.activeSceneName() + "\" (index " + std::to_string(scenes_.activeSceneIndex()) + ")");
@@ -320,6 +380,7 @@ void Runner::expectCommand(TextCursor& args) {
     TextCursor again(args.text().substr(start));
     const std::string path = again.word();
     const std::string op = again.word();
+    if (!isComparison(op)) throw ScriptError("unknown comparison '" + op + "'");
     std::string valueText = again.rest();
     float tolerance = 1e-3f;
     if (op == "~=") {
@@ -338,9 +399,11 @@ void Runner::expectCommand(TextCursor& args) {
             else if (c == ' ' && depth == 0) split = k;
         }
         if (split != std::string::npos) {
-            const Value tol = paths_.parseValue(valueText.substr(split + 1));
-            if (!tol.isNumber()) throw ScriptError("the tolerance must be a number");
-            tolerance = tol.asFloat();
+            const std::string tolText = valueText.substr(split + 1);
+            const auto tol = finiteNumber(tolText);
+            if (!tol) throw ScriptError("the tolerance must be a number, got '" + tolText + "'");
+            if (*tol < 0) throw ScriptError("the tolerance cannot be negative");
+            tolerance = static_cast<float>(*tol);
             valueText = valueText.substr(0, split);
         }
     }

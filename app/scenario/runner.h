@@ -68,6 +68,9 @@ private:
     const Line* line_ = nullptr;
     int failures_ = 0;
     int checks_ = 0;
+    // Per line, so a command that reports several failures counts as one failed expectation.
+    bool lineChecked_ = false;
+    bool lineFailed_ = false;
 };
 
 }  // namespace scenario

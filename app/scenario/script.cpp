@@ -18,7 +18,9 @@ std::string trim(const std::string& s) {
 Script Script::fromText(std::string file, const std::string& text) {
     Script script;
     script.file = std::move(file);
-    std::istringstream in(text);
+    // Some editors start a file with a byte order mark; it is not part of the first command.
+    const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::istringstream in(bom ? text.substr(3) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {

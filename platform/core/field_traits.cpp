@@ -44,6 +44,11 @@ bool FieldTraits<Quat>::fromValue(const Value& v, Quat& out, std::string& err) {
     switch (v.kind()) {
         case Value::Kind::Quat: out = v.asQuat(); return true;
         case Value::Kind::Vec3: out = Quat::euler(v.asVec3()); return true;
+        case Value::Kind::Vec4: {
+            const Vec4 c = v.asVec4();
+            out = Quat{c.x, c.y, c.z, c.w}.normalized();
+            return true;
+        }
         case Value::Kind::List: {
             float c[4];
             if (v.items().size() == 3 && numbersFromValue(v, c, 3, "rotation", err)) {
@@ -58,7 +63,7 @@ bool FieldTraits<Quat>::fromValue(const Value& v, Quat& out, std::string& err) {
         }
         default: break;
     }
-    err = mismatch("rotation (Euler angles in degrees)", v);
+    err = mismatch("rotation (Euler angles in degrees, or a quaternion x, y, z, w)", v);
     return false;
 }
 

@@ -80,7 +80,14 @@ std::string Value::toString() const {
         case Kind::Bool: return i_ ? "true" : "false";
         case Kind::Int: return std::to_string(i_);
         case Kind::Float: return formatFloat(f_);
-        case Kind::String: return "\"" + s_ + "\"";
+        case Kind::String: {
+            std::string quoted = "\"";
+            for (char c : s_) {
+                if (c == '"' || c == '\\') quoted += '\\';
+                quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+            }
+            return quoted + "\"";
+        }
         case Kind::Vec2: return formatComponents(comps, 2);
         case Kind::Vec3: return formatComponents(comps, 3);
         case Kind::Vec4:

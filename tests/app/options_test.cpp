@@ -32,6 +32,7 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {{"--seconds", "soon"}, "soon"},
         {{"--seconds", "-1"}, "-1"},
         {{"--seed", "12x"}, "12x"},
+        {{"--seed", "-1"}, "-1"},
     };
     for (const Case& c : cases) {
         std::string error;

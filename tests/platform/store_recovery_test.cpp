@@ -165,6 +165,9 @@ struct BadFile {
     const char* reason;  // part of the logged reason
 };
 
+// Test names carry the printed parameter: keep it stable between test discovery and the run.
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
 class BadFileTest : public StoreTest, public testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadFileTest, IsMovedAsideAndAnEmptyStoreTakesItsPlace) {

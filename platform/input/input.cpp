@@ -1,0 +1,107 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+Input* g_current = nullptr;
+}
+
+Input::Input(World& world) : world_(&world), previous_(g_current) {
+    g_current = this;
+    world_->addSubsystem(this);
+}
+
+Input::~Input() {
+    if (!world_) return;
+    world_->removeSubsystem(this);
+    if (g_current == this) g_current = previous_;
+}
+
+Input& Input::current() {
+    if (g_current) return *g_current;
+    static Input quiet;  // reads before any input exists see nothing held
+    return quiet;
+}
+
+void Input::keyEvent(Key key, bool down) {
+    if (key == Key::Unknown || key == Key::Count) return;
+    queue_.push_back({Event::Kind::Key, static_cast<int>(key), {}, 0, down});
+}
+
+void Input::pointerEvent(int id, Vec2 position, bool down) {
+    queue_.push_back({down ? Event::Kind::PointerDown : Event::Kind::PointerUp, id, position, 0, down});
+}
+
+void Input::pointerMove(int id, Vec2 position) { queue_.push_back({Event::Kind::PointerMove, id, position, 0, false}); }
+
+void Input::setAcceleration(Vec3 g) { acceleration_ = g; }
+
+void Input::gamepadAxisEvent(GamepadAxis axis, float value) {
+    queue_.push_back({Event::Kind::Axis, static_cast<int>(axis), {}, std::clamp(value, -1.0f, 1.0f), false});
+}
+
+void Input::gamepadButtonEvent(GamepadButton button, bool down) {
+    queue_.push_back({Event::Kind::Button, static_cast<int>(button), {}, 0, down});
+}
+
+void Input::releaseAll() {
+    for (size_t k = 0; k < held_.size(); ++k)
+        if (held_[k]) keyEvent(static_cast<Key>(k), false);
+    for (const Pointer& p : pointers_)
+        if (p.held) pointerEvent(p.id, p.position, false);
+    for (size_t b = 0; b < buttons_.size(); ++b)
+        if (buttons_[b]) gamepadButtonEvent(static_cast<GamepadButton>(b), false);
+    for (size_t a = 0; a < axes_.size(); ++a) gamepadAxisEvent(static_cast<GamepadAxis>(a), 0);
+}
+
+void Input::pollInput() {
+    pressed_.reset();
+    released_.reset();
+    // Lifted pointers leave after the frame that saw them go up.
+    std::erase_if(pointers_, [](const Pointer& p) { return !p.held && !p.pressed; });
+    for (Pointer& p : pointers_) p.pressed = p.released = false;
+
+    auto pointer = [&](int id) -> Pointer& {
+        for (Pointer& p : pointers_)
+            if (p.id == id) return p;
+        pointers_.push_back({id, {}, false, false, false});
+        return pointers_.back();
+    };
+    for (const Event& e : queue_) {
+        switch (e.kind) {
+            case Event::Kind::Key:
+                if (e.down && !held_[e.code]) pressed_[e.code] = true;
+                if (!e.down && held_[e.code]) released_[e.code] = true;
+                held_[e.code] = e.down;
+                break;
+            case Event::Kind::PointerDown: {
+                Pointer& p = pointer(e.code);
+                p.position = e.position;
+                if (!p.held) p.pressed = true;
+                p.held = true;
+                lastPointer_ = e.position;
+                break;
+            }
+            case Event::Kind::PointerUp: {
+                Pointer& p = pointer(e.code);
+                p.position = e.position;
+                if (p.held) p.released = true;
+                p.held = false;
+                lastPointer_ = e.position;
+                break;
+            }
+            case Event::Kind::PointerMove:
+                if (e.code == 0 || std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == e.code; }))
+                    pointer(e.code).position = e.position;
+                lastPointer_ = e.position;
+                break;
+            case Event::Kind::Axis: axes_[e.code] = e.value; break;
+            case Event::Kind::Button: buttons_[e.code] = e.down; break;
+        }
+    }
+    queue_.clear();
+}
+
+}  // namespace platform

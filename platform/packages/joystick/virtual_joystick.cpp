@@ -1,0 +1,157 @@
+#include "platform/packages/joystick/virtual_joystick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/input.h"
+
+namespace platform {
+
+namespace {
+VirtualJoystick* g_current = nullptr;
+constexpr float kGamepadDeadZone = 0.15f;
+}  // namespace
+
+bool VirtualJoystick::ButtonState::anyHeld() const {
+    return std::any_of(std::begin(heldBy), std::end(heldBy), [](bool b) { return b; });
+}
+
+VirtualJoystick::VirtualJoystick(World& world, Input& input) : world_(&world), input_(&input), previous_(g_current) {
+    g_current = this;
+    world_->addSubsystem(this);
+    // Arrows and WASD steer and drive everywhere; the on-screen controls add to them.
+    (void)axes_["Horizontal"];
+    (void)axes_["Vertical"];
+}
+
+VirtualJoystick::~VirtualJoystick() {
+    if (!world_) return;
+    world_->removeSubsystem(this);
+    if (g_current == this) g_current = previous_;
+}
+
+VirtualJoystick& VirtualJoystick::current() {
+    if (g_current) return *g_current;
+    static VirtualJoystick quiet;
+    return quiet;
+}
+
+VirtualJoystick::ButtonState& VirtualJoystick::button(std::string_view name) {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
+    return it->second;
+}
+
+VirtualJoystick::AxisState& VirtualJoystick::axisState(std::string_view name) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) it = axes_.emplace(std::string(name), AxisState{}).first;
+    return it->second;
+}
+
+float VirtualJoystick::axis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second.value;
+}
+
+bool VirtualJoystick::buttonHeld(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.held;
+}
+
+bool VirtualJoystick::buttonDown(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.down;
+}
+
+bool VirtualJoystick::buttonUp(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.up;
+}
+
+void VirtualJoystick::setAxis(JoystickSource source, std::string_view name, float value) {
+    axisState(name).bySource[static_cast<size_t>(source)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+}
+
+void VirtualJoystick::pressButton(JoystickSource source, std::string_view name) {
+    ButtonState& b = button(name);
+    if (!b.heldBy[static_cast<size_t>(source)]) b.pendingDown = true;
+    b.heldBy[static_cast<size_t>(source)] = true;
+}
+
+void VirtualJoystick::releaseButton(JoystickSource source, std::string_view name) {
+    ButtonState& b = button(name);
+    if (b.heldBy[static_cast<size_t>(source)]) b.pendingUp = true;
+    b.heldBy[static_cast<size_t>(source)] = false;
+}
+
+void VirtualJoystick::tapButton(JoystickSource source, std::string_view name) {
+    pressButton(source, name);
+    button(name).tapSource = static_cast<int>(source);
+}
+
+void VirtualJoystick::releaseAll(JoystickSource source) {
+    for (auto& [name, b] : buttons_)
+        if (b.heldBy[static_cast<size_t>(source)]) releaseButton(source, name);
+    for (auto& [name, a] : axes_) a.bySource[static_cast<size_t>(source)] = 0;
+}
+
+void VirtualJoystick::bindKey(Key key, std::string name) { keyBindings_.emplace_back(key, std::move(name)); }
+
+void VirtualJoystick::readKeyboard() {
+    const Input& in = *input_;
+    auto pair = [&](Key neg1, Key neg2, Key pos1, Key pos2) {
+        float v = 0;
+        if (in.key(neg1) || in.key(neg2)) v -= 1;
+        if (in.key(pos1) || in.key(pos2)) v += 1;
+        return v;
+    };
+    setAxis(JoystickSource::Keyboard, "Horizontal", pair(Key::Left, Key::A, Key::Right, Key::D));
+    setAxis(JoystickSource::Keyboard, "Vertical", pair(Key::Down, Key::S, Key::Up, Key::W));
+    for (const auto& [key, name] : keyBindings_) {
+        if (in.keyDown(key)) pressButton(JoystickSource::Keyboard, name);
+        if (in.keyUp(key)) releaseButton(JoystickSource::Keyboard, name);
+    }
+}
+
+void VirtualJoystick::readGamepad() {
+    const Input& in = *input_;
+    if (!in.gamepadConnected()) return;
+    auto dead = [](float v) { return std::fabs(v) < kGamepadDeadZone ? 0.0f : v; };
+    float h = dead(in.gamepadAxis(GamepadAxis::LeftX));
+    float v = -dead(in.gamepadAxis(GamepadAxis::LeftY));  // pads report up as negative
+    if (in.gamepadButton(GamepadButton::DpadLeft)) h = -1;
+    if (in.gamepadButton(GamepadButton::DpadRight)) h = 1;
+    if (in.gamepadButton(GamepadButton::DpadUp)) v = 1;
+    if (in.gamepadButton(GamepadButton::DpadDown)) v = -1;
+    setAxis(JoystickSource::Gamepad, "Horizontal", h);
+    setAxis(JoystickSource::Gamepad, "Vertical", v);
+}
+
+void VirtualJoystick::pollInput() {
+    if (input_) {
+        readKeyboard();
+        readGamepad();
+    }
+    for (auto& [name, a] : axes_) {
+        float best = 0;
+        for (float v : a.bySource)
+            if (std::fabs(v) > std::fabs(best)) best = v;
+        a.value = best;
+    }
+    for (auto& [name, b] : buttons_) {
+        const bool wasHeld = b.held;
+        b.held = b.anyHeld();
+        b.down = b.pendingDown || (b.held && !wasHeld);
+        b.up = b.pendingUp || (!b.held && wasHeld);
+        if (b.down && b.up && b.held) b.up = false;  // released and pressed again: still down
+        b.pendingDown = b.pendingUp = false;
+        if (b.tapSource >= 0) {
+            // Held for exactly this frame; the release shows in the next one.
+            b.heldBy[b.tapSource] = false;
+            b.tapSource = -1;
+            if (!b.anyHeld()) b.pendingUp = true;
+        }
+    }
+}
+
+}  // namespace platform

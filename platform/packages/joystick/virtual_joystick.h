@@ -1,0 +1,79 @@
+#pragma once
+// VirtualJoystick: the on-screen joystick package. Two axes, "Horizontal" and "Vertical"
+// (each -1 to 1), and named virtual buttons (held, pressed this frame, released this frame).
+// Several sources feed it at once — the on-screen controls, the keyboard, a gamepad and the
+// scenario runner — and the game reads one combined state per frame: an axis takes the value
+// of the source pushing it furthest, a button is held while any source holds it.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/input/key.h"
+
+namespace platform {
+
+class Input;
+
+enum class JoystickSource { OnScreen, Keyboard, Gamepad, Script, Count };
+
+class VirtualJoystick : public FrameSubsystem {
+public:
+    // Polls after `input` within each frame.
+    VirtualJoystick(World& world, Input& input);
+    ~VirtualJoystick() override;
+
+    // The joystick of the running game; a quiet stand-in when there is none.
+    static VirtualJoystick& current();
+
+    // ---- read by the game (this frame)
+    float axis(std::string_view name) const;
+    bool buttonHeld(std::string_view name) const;
+    bool buttonDown(std::string_view name) const;
+    bool buttonUp(std::string_view name) const;
+
+    // ---- written by the sources; takes effect at the next frame's poll
+    void setAxis(JoystickSource source, std::string_view name, float value);
+    void pressButton(JoystickSource source, std::string_view name);
+    void releaseButton(JoystickSource source, std::string_view name);
+    // A tap: down in the next frame, released in the one after.
+    void tapButton(JoystickSource source, std::string_view name);
+    void releaseAll(JoystickSource source);
+
+    // Keys that hold a virtual button (the keyboard always works beside the on-screen controls).
+    void bindKey(Key key, std::string name);
+
+    void pollInput() override;
+
+private:
+    VirtualJoystick() = default;
+    struct ButtonState {
+        bool heldBy[static_cast<size_t>(JoystickSource::Count)] = {};
+        bool pendingDown = false;
+        bool pendingUp = false;
+        int tapSource = -1;  // the source whose tap ends after the next frame
+        bool held = false;
+        bool down = false;
+        bool up = false;
+        bool anyHeld() const;
+    };
+    struct AxisState {
+        float bySource[static_cast<size_t>(JoystickSource::Count)] = {};
+        float value = 0;
+    };
+    ButtonState& button(std::string_view name);
+    AxisState& axisState(std::string_view name);
+    void readKeyboard();
+    void readGamepad();
+
+    World* world_ = nullptr;
+    Input* input_ = nullptr;
+    std::map<std::string, ButtonState, std::less<>> buttons_;
+    std::map<std::string, AxisState, std::less<>> axes_;
+    std::vector<std::pair<Key, std::string>> keyBindings_;
+    VirtualJoystick* previous_ = nullptr;
+};
+
+}  // namespace platform
