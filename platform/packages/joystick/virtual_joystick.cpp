@@ -141,9 +141,10 @@ void VirtualJoystick::pollInput() {
     for (auto& [name, b] : buttons_) {
         const bool wasHeld = b.held;
         b.held = b.anyHeld();
-        b.down = b.pendingDown || (b.held && !wasHeld);
-        b.up = b.pendingUp || (!b.held && wasHeld);
-        if (b.down && b.up && b.held) b.up = false;  // released and pressed again: still down
+        // Edges of the combined button: a second source joining or one of two leaving is
+        // no edge; a press and release between two frames shows both.
+        b.down = !wasHeld && (b.held || b.pendingDown);
+        b.up = !b.held && (wasHeld || b.pendingUp);
         b.pendingDown = b.pendingUp = false;
         if (b.tapSource >= 0) {
             // Held for exactly this frame; the release shows in the next one.

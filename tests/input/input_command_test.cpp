@@ -1,0 +1,61 @@
+// The scenario runner's input command feeds the joystick as a player would.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenario/input_command.h"
+#include "app/scenario/runner.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/packages/joystick/virtual_joystick.h"
+#include "platform/scene/scene_manager.h"
+
+namespace {
+
+class InputCommandTest : public testing::Test {
+protected:
+    int run(const std::string& text) {
+        scenario::Runner runner(world, scenes, out);
+        scenario::addInputCommand(runner);
+        return runner.run(scenario::Script::fromText("input.scn", text));
+    }
+    platform::World world;
+    platform::Input input{world};
+    platform::VirtualJoystick joystick{world, input};
+    platform::SceneManager scenes{world, CC_CONTENT_DIR};
+    std::ostringstream out;
+};
+
+TEST_F(InputCommandTest, AxesAndButtonsReachTheJoystickAtTheNextFrame) {
+    ASSERT_EQ(run("input axis Vertical 1\n"
+                  "input axis Horizontal -0.5\n"
+                  "input button Filling hold\n"
+                  "frames 1\n"),
+              0)
+        << out.str();
+    EXPECT_FLOAT_EQ(joystick.axis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(joystick.axis("Horizontal"), -0.5f);
+    EXPECT_TRUE(joystick.buttonDown("Filling"));
+    ASSERT_EQ(run("frames 1\ninput button Filling up\nframes 1\n"), 0) << out.str();
+    EXPECT_TRUE(joystick.buttonUp("Filling"));
+    ASSERT_EQ(run("input button FillingPark down\nframes 1\n"), 0) << out.str();
+    EXPECT_TRUE(joystick.buttonDown("FillingPark"));
+}
+
+TEST_F(InputCommandTest, MalformedLinesStopTheScript) {
+    const char* lines[] = {
+        "input axis Vertical 2",
+        "input axis Vertical fast",
+        "input button Filling press",
+        "input wiggle Filling",
+        "input button Filling hold now",
+    };
+    for (const char* line : lines) {
+        out.str("");
+        EXPECT_EQ(run(line), 2) << line;
+        EXPECT_NE(out.str().find("input.scn:1: error:"), std::string::npos) << out.str();
+    }
+}
+
+}  // namespace
