@@ -40,7 +40,7 @@ std::shared_ptr<const SceneData> AssetCache::prefabData(const std::string& path)
         if (it != prefabData_.end()) return it->second;
     }
     if (std::find(t_parsing.begin(), t_parsing.end(), path) != t_parsing.end())
-        throw SceneError(path + ": the prefab refers to itself");
+        throw SceneError("prefab '" + path + "' refers to itself");
     t_parsing.push_back(path);
     std::shared_ptr<const SceneData> data;
     try {

@@ -25,7 +25,11 @@ BuildList BuildList::load(ContentFiles& files, const std::string& file) {
         if (!s.contains("file") || !s["file"].is_string()) fail(path + "/file", "expected the scene file");
         Entry e{s["name"].get<std::string>(), s["file"].get<std::string>()};
         if (list.indexOf(e.name) >= 0) fail(path + "/name", "scene '" + e.name + "' is listed twice");
-        files.resolve(e.file);  // refuses paths outside the content folder
+        try {
+            files.resolve(e.file);  // refuses paths outside the content folder
+        } catch (const SceneError& err) {
+            fail(path + "/file", err.what());
+        }
         list.scenes_.push_back(std::move(e));
     }
     if (list.scenes_.empty()) fail("/scenes", "the build lists no scene");

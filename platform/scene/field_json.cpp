@@ -36,6 +36,22 @@ bool numbers(const Json& j, size_t count, float* out) {
     return true;
 }
 
+// Values nest by the file's say, not the field type's (untyped values, records holding lists
+// of themselves): a bound keeps a hostile file from exhausting the stack.
+constexpr int kMaxValueDepth = 200;
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(++depth) {}
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    bool tooDeep() const { return depth_ > kMaxValueDepth; }
+
+private:
+    int& depth_;
+};
+
 bool isObjectLike(std::type_index t) {
     return t == typeid(GameObject) || t == typeid(Transform) || t == typeid(Object);
 }
@@ -50,6 +66,8 @@ Vec3 ParseRun::vector3(const Json& j, int scope, const std::string& path) {
 
 Value ParseRun::convert(const Json& j, const FieldType& type, int scope, const std::string& path) {
     const std::string& file = scopes_[scope]->file;
+    const DepthGuard depth(valueDepth_);
+    if (depth.tooDeep()) fail(file, path, "values nest deeper than " + std::to_string(kMaxValueDepth));
     auto expected = [&](const std::string& what) -> Value {
         fail(file, path, "expected " + what + ", got " + jsonKind(j));
     };
@@ -108,7 +126,8 @@ Value ParseRun::convert(const Json& j, const FieldType& type, int scope, const s
             return expected("a " + type.describe() + " name");
         }
         case FieldKind::ObjectRef:
-            if (j.is_null()) return Value();
+            // A null object, not "no value": a binding passes it on as its argument.
+            if (j.is_null()) return Value(static_cast<Object*>(nullptr));
             if (!j.is_string()) return expected("a reference (\"#id\", \"/Root/Child\" or \"kind:path\")");
             return Value::pendingRef(reference(j.get<std::string>(), type.cpp, scope, path));
         case FieldKind::List: {
@@ -139,6 +158,9 @@ Value ParseRun::convert(const Json& j, const FieldType& type, int scope, const s
 }
 
 Value ParseRun::convertAny(const Json& j, int scope, const std::string& path) {
+    const DepthGuard depth(valueDepth_);
+    if (depth.tooDeep())
+        fail(scopes_[scope]->file, path, "values nest deeper than " + std::to_string(kMaxValueDepth));
     switch (j.type()) {
         case Json::value_t::null: return Value();
         case Json::value_t::boolean: return Value(j.get<bool>());
@@ -191,7 +213,9 @@ Value ParseRun::convertBindings(const Json& j, int scope, const std::string& pat
         const TypeInfo* type = targetType(target);
         if (!type) fail(file, jsonPath(bpath, "target"), "a binding must target a scene object or component");
         const std::string op = b["op"].get<std::string>();
-        const bool dynamic = b.contains("dynamic") && b["dynamic"].is_boolean() && b["dynamic"].get<bool>();
+        if (b.contains("dynamic") && !b["dynamic"].is_boolean())
+            fail(file, jsonPath(bpath, "dynamic"), "expected true or false");
+        const bool dynamic = b.contains("dynamic") && b["dynamic"].get<bool>();
         const size_t arity = b.contains("arg") || dynamic ? 1 : 0;
         const OpInfo* info = type->findOp(op, arity);
         if (!info) {
@@ -289,27 +313,32 @@ int ParseRun::reference(const std::string& text, std::type_index required, int s
     } else if (auto colon = text.find(':'); colon != std::string::npos && colon > 0) {
         target.assetKind = text.substr(0, colon);
         target.assetPath = text.substr(colon + 1);
-        try {
-            if (target.assetKind == "prefab") {
-                auto prefab = assets_.prefabData(target.assetPath);
-                if (requiredInfo) {
-                    bool has = false;
-                    for (const ComponentData& c : prefab->objects.front().components) has = has || c.type->isA(*requiredInfo);
-                    if (!has) fail(file, path, "prefab '" + target.assetPath + "' has no " + requiredInfo->name + " at its root");
-                } else if (!isObjectLike(required)) {
-                    fail(file, path, "expected a " + registry().nameOf(required) + ", got a prefab");
-                }
-            } else {
-                const AssetKind* kind = findAssetKind(target.assetKind);
-                if (!kind) fail(file, path, "unknown asset kind '" + target.assetKind + "' in '" + text + "'");
-                if (kind->type != required && required != typeid(Object))
-                    fail(file, path, "expected a " + registry().nameOf(required) + ", got a " + target.assetKind + " asset");
-                assets_.check(target.assetKind, target.assetPath);
+        // Faults of the asset itself are reported under this field; its own message says where
+        // in the asset they are.
+        if (target.assetKind == "prefab") {
+            std::shared_ptr<const SceneData> prefab;
+            try {
+                prefab = assets_.prefabData(target.assetPath);
+            } catch (const SceneError& e) {
+                fail(file, path, e.what());
             }
-        } catch (const SceneError& e) {
-            const std::string what = e.what();
-            if (what.rfind(file + ": ", 0) == 0) throw;  // already ours
-            fail(file, path, what);
+            if (requiredInfo) {
+                bool has = false;
+                for (const ComponentData& c : prefab->objects.front().components) has = has || c.type->isA(*requiredInfo);
+                if (!has) fail(file, path, "prefab '" + target.assetPath + "' has no " + requiredInfo->name + " at its root");
+            } else if (!isObjectLike(required)) {
+                fail(file, path, "expected a " + registry().nameOf(required) + ", got a prefab");
+            }
+        } else {
+            const AssetKind* kind = findAssetKind(target.assetKind);
+            if (!kind) fail(file, path, "unknown asset kind '" + target.assetKind + "' in '" + text + "'");
+            if (kind->type != required && required != typeid(Object))
+                fail(file, path, "expected a " + registry().nameOf(required) + ", got a " + target.assetKind + " asset");
+            try {
+                assets_.check(target.assetKind, target.assetPath);
+            } catch (const SceneError& e) {
+                fail(file, path, e.what());
+            }
         }
     } else {
         fail(file, path, "'" + text + "' is not a reference (use \"#id\", \"/Root/Child\" or \"kind:path\")");

@@ -10,8 +10,9 @@ const JsonNode& JsonNode::operator[](size_t index) const { return elements_[inde
 
 const JsonNode* JsonNode::find(std::string_view key) const {
     if (!is_object()) return nullptr;
-    // Content objects have few members: a linear scan beats hashing.
-    for (uint32_t k = 0; k < size_; ++k)
+    // Content objects have few members: a linear scan beats hashing. Of a repeated key the
+    // last one counts, as it does where the loader walks the members in order.
+    for (uint32_t k = size_; k-- > 0;)
         if (members_[k].key == key) return &members_[k].value;
     return nullptr;
 }
@@ -21,7 +22,8 @@ JsonNode::iterator JsonNode::end() const { return iterator(is_object() ? members
 
 void* JsonDocument::allocate(size_t bytes) {
     bytes = (bytes + 7) & ~size_t(7);
-    if (used_ + bytes > capacity_) {
+    // An empty container may be the first thing stored ("{}"): there is no block yet.
+    if (blocks_.empty() || used_ + bytes > capacity_) {
         const size_t size = std::max<size_t>(bytes, 256 * 1024);
         blocks_.push_back(std::make_unique<char[]>(size));
         used_ = 0;

@@ -60,7 +60,8 @@ private:
                          std::initializer_list<std::string_view> callerKeys);
     void applyTransform(const Json& j, ObjectData& o, int scope, const std::string& path);
     void applyOverrides(const Json& overrides, int root, int scope, const std::string& path);
-    void convertFields(std::atomic<float>* progress, float from, float to);
+    // Converts the field values pending from `first` on, and drops them from the list.
+    void convertFields(size_t first, std::atomic<float>* progress, float from, float to);
 
     // Field values (field_json.cpp).
     Value convert(const Json& j, const FieldType& type, int scope, const std::string& path);
@@ -80,6 +81,7 @@ private:
     std::vector<std::string> prefabStack_;
     std::vector<std::shared_ptr<const JsonDocument>> docs_;  // keeps pending field values alive
     size_t objectHint_ = 0;
+    int valueDepth_ = 0;  // nesting of the field value being converted
 };
 
 // Builds "path/key" and "path/3" JSON pointer paths for messages.

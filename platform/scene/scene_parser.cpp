@@ -52,7 +52,7 @@ void ParseRun::parseSceneRoot(const Json& doc, std::atomic<float>* progress) {
         scopes_[scope]->roots.push_back(root);
         if (progress) progress->store(0.5f * static_cast<float>(k + 1) / static_cast<float>(objects.size()));
     }
-    convertFields(progress, 0.5f, 1.0f);
+    convertFields(0, progress, 0.5f, 1.0f);
 }
 
 void ParseRun::parsePrefabRoot(const Json& doc) {
@@ -60,7 +60,7 @@ void ParseRun::parsePrefabRoot(const Json& doc) {
     int root = parseObject(doc, scope, -1, "", 0);
     scopes_[scope]->roots.push_back(root);
     data.name = data.objects[root].name;
-    convertFields(nullptr, 0, 0);
+    convertFields(0, nullptr, 0, 0);
 }
 
 int ParseRun::parseObject(const Json& j, int scope, int parent, const std::string& path, int depth) {
@@ -97,10 +97,14 @@ int ParseRun::parsePrefabInstance(const Json& j, int scope, int parent, const st
     }
     docs_.push_back(doc);
     const int inner = newScope(prefabFile);
+    const size_t firstPending = pending_.size();
     prefabStack_.push_back(prefabFile);
     const int root = parseObject(doc->root(), inner, parent, "", depth + 1);
     prefabStack_.pop_back();
     scopes_[inner]->roots.push_back(root);
+    // The prefab's references go by the names in its own file: resolve them before this
+    // instance renames anything.
+    convertFields(firstPending, nullptr, 0, 0);
 
     applyObjectKeys(j, root, scope, path, {"prefab", "overrides", "components", "children"});
     if (j.contains("overrides")) applyOverrides(j["overrides"], root, scope, jsonPath(path, "overrides"));
@@ -196,6 +200,10 @@ void ParseRun::parseChildren(const Json& list, int object, int scope, const std:
 void ParseRun::applyOverrides(const Json& overrides, int root, int scope, const std::string& path) {
     const std::string& file = scopes_[scope]->file;
     if (!overrides.is_object()) fail(file, path, "expected an object of overrides by child path");
+    // Every path is found before any override applies: the keys name objects as the prefab
+    // does, even when an earlier override renames one of them.
+    std::vector<int> targets;
+    targets.reserve(overrides.size());
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const std::string opath = jsonPath(path, it.key());
         int target = root;
@@ -213,6 +221,12 @@ void ParseRun::applyOverrides(const Json& overrides, int root, int scope, const 
             target = next;
             rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
         }
+        targets.push_back(target);
+    }
+    size_t patchIndex = 0;
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string opath = jsonPath(path, it.key());
+        const int target = targets[patchIndex++];
         const Json& patch = it.value();
         if (!patch.is_object()) fail(file, opath, "expected an object");
         applyObjectKeys(patch, target, scope, opath, {"components"});
@@ -259,10 +273,10 @@ void ParseRun::applyOverrides(const Json& overrides, int root, int scope, const 
     }
 }
 
-void ParseRun::convertFields(std::atomic<float>* progress, float from, float to) {
-    const size_t n = pending_.size();
+void ParseRun::convertFields(size_t first, std::atomic<float>* progress, float from, float to) {
+    const size_t n = pending_.size() - first;
     for (size_t k = 0; k < n; ++k) {
-        const PendingField& p = pending_[k];
+        const PendingField& p = pending_[first + k];
         ComponentData& comp = data.objects[p.object].components[p.component];
         const std::string& file = scopes_[p.scope]->file;
         const FieldInfo* field = comp.type->findField(p.name);
@@ -280,6 +294,7 @@ void ParseRun::convertFields(std::atomic<float>* progress, float from, float to)
         if (progress && (k % 256 == 0 || k + 1 == n))
             progress->store(from + (to - from) * static_cast<float>(k + 1) / static_cast<float>(n));
     }
+    pending_.resize(first);
     if (progress) progress->store(to);
 }
 
