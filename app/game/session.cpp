@@ -5,14 +5,20 @@
 
 #include "app/game/game_types.h"
 #include "app/scenario/input_command.h"
+#include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
+#include "app/scenario/touch_command.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/packages/joystick/virtual_joystick.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_system.h"
 #include "platform/system/data_folder.h"
 
 #ifndef CC_CONTENT_DIR
@@ -30,8 +36,21 @@ GameSession::GameSession(const Options& options) {
 
     world_ = std::make_unique<platform::World>();
     world_->random().setSeed(options.seed);
+    platform::PhysicsWorld::install(*world_);
     input_ = std::make_unique<platform::Input>(*world_);
+    ui_ = std::make_unique<platform::UISystem>(*world_, *input_, platform::UISystem::kHeadlessScreen);
     joystick_ = std::make_unique<platform::VirtualJoystick>(*world_, *input_);
+    std::unique_ptr<platform::AudioBackend> sound;
+    if (!options.headless) {
+        std::string error;
+        sound = platform::SdlAudioBackend::open(error);
+        if (sound)
+            platform::log::info("audio: " + sound->name());
+        else
+            platform::log::info("audio: " + error + "; playing silent");
+    }
+    if (!sound) sound = std::make_unique<platform::SilentAudioBackend>();
+    audio_ = std::make_unique<platform::AudioSystem>(*world_, std::move(sound));
     const std::filesystem::path content =
         options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
@@ -47,6 +66,9 @@ GameSession::~GameSession() {
     scenes_.reset();
     // Objects go before the subsystems they may still call while being destroyed.
     world_->clearScene();
+    platform::PhysicsWorld::uninstall(*world_);
+    audio_.reset();
+    ui_.reset();
     joystick_.reset();
     input_.reset();
     world_.reset();
@@ -63,6 +85,8 @@ int GameSession::runScript(const std::string& file, std::ostream& out) {
     }
     scenario::Runner runner(*world_, *scenes_, out);
     scenario::addInputCommand(runner);
+    scenario::addPressCommand(runner);
+    scenario::addTouchCommand(runner);
     return runner.run(script);
 }
 

@@ -12,6 +12,8 @@ class World;
 class SceneManager;
 class Input;
 class VirtualJoystick;
+class UISystem;
+class AudioSystem;
 }
 
 class GameSession {
@@ -23,6 +25,8 @@ public:
 
     platform::World& world() { return *world_; }
     platform::SceneManager& scenes() { return *scenes_; }
+    platform::UISystem& ui() { return *ui_; }
+    platform::AudioSystem& audio() { return *audio_; }
 
     // Runs a scenario script; the runner's exit code.
     int runScript(const std::string& file, std::ostream& out);
@@ -35,6 +39,11 @@ private:
     std::unique_ptr<platform::World> world_;
     // Input polls first in each frame; the joystick reads it.
     std::unique_ptr<platform::Input> input_;
+    // Routes pointers after the input poll and feeds the joystick before its poll (headless: a
+    // 1280x720 screen).
+    std::unique_ptr<platform::UISystem> ui_;
     std::unique_ptr<platform::VirtualJoystick> joystick_;
+    // Silent when headless or when no audio device opens.
+    std::unique_ptr<platform::AudioSystem> audio_;
     std::unique_ptr<platform::SceneManager> scenes_;
 };

@@ -126,3 +126,21 @@ private:
 std::string describeObject(const Object* object);
 
 }  // namespace platform
+
+namespace platform {
+
+// Component's lookups, defined here because they need GameObject.
+template <class T>
+T* Component::getComponent() const {
+    return gameObject_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+    return gameObject_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::getComponentInParent(bool includeInactive) const {
+    return gameObject_->getComponentInParent<T>(includeInactive);
+}
+
+}  // namespace platform

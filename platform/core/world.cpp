@@ -31,6 +31,8 @@ World::~World() {
     routines_.clear();
     delayedCalls_.clear();
     objects_.clear();
+    for (auto& s : ownedSubsystems_) removeSubsystem(s.get());
+    ownedSubsystems_.clear();
     if (g_current == this) g_current = previous_;
 }
 

@@ -116,7 +116,16 @@ public:
     void runFrame(double realSeconds);
     bool inFrame() const { return inFrame_; }
     void addSubsystem(FrameSubsystem* subsystem);
+    // Safe during a phase: the leaving subsystem gets no further calls, the others all do.
     void removeSubsystem(FrameSubsystem* subsystem);
+    // A subsystem the world owns: it joins the frame now and is freed after the world's objects.
+    FrameSubsystem& adoptSubsystem(std::unique_ptr<FrameSubsystem> subsystem);
+    template <class T>
+    T* findSubsystem() const {
+        for (FrameSubsystem* s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
 
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
@@ -155,10 +164,14 @@ private:
     void destroyComponentNow(Component& c);
     void freeObject(GameObject* o);
     bool forEachUntil(const std::function<bool(GameObject&)>& visit) const;
-    // Subsystems may leave while a phase runs; index the live list rather than copy it.
+    // Subsystems may join or leave while a phase runs: leavers are blanked, not erased, until
+    // the phase is over.
     template <class F>
     void forEachSubsystem(F&& f) {
-        for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+        ++iteratingSubsystems_;
+        for (size_t i = 0; i < subsystems_.size(); ++i)
+            if (subsystems_[i]) f(*subsystems_[i]);
+        if (--iteratingSubsystems_ == 0) std::erase(subsystems_, nullptr);
     }
 
     Clock clock_;
@@ -178,6 +191,8 @@ private:
 
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<FrameSubsystem*> subsystems_;
+    std::vector<std::unique_ptr<FrameSubsystem>> ownedSubsystems_;
+    int iteratingSubsystems_ = 0;
     bool inFrame_ = false;
     World* previous_ = nullptr;
 

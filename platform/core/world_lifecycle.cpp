@@ -176,7 +176,20 @@ void World::setTimeScale(float scale) {
 
 void World::addSubsystem(FrameSubsystem* subsystem) { subsystems_.push_back(subsystem); }
 
-void World::removeSubsystem(FrameSubsystem* subsystem) { std::erase(subsystems_, subsystem); }
+void World::removeSubsystem(FrameSubsystem* subsystem) {
+    if (iteratingSubsystems_ == 0) {
+        std::erase(subsystems_, subsystem);
+        return;
+    }
+    std::replace(subsystems_.begin(), subsystems_.end(), subsystem, static_cast<FrameSubsystem*>(nullptr));
+}
+
+FrameSubsystem& World::adoptSubsystem(std::unique_ptr<FrameSubsystem> subsystem) {
+    FrameSubsystem& s = *subsystem;
+    addSubsystem(&s);
+    ownedSubsystems_.push_back(std::move(subsystem));
+    return s;
+}
 
 void World::runFrame(double realSeconds) {
     inFrame_ = true;

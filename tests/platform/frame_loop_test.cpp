@@ -135,3 +135,40 @@ TEST_F(FrameLoopTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFr
 
 }  // namespace
 }  // namespace coretest
+
+namespace coretest {
+namespace {
+
+// Leaves the world in the middle of its own render call.
+class Leaver : public platform::FrameSubsystem {
+public:
+    explicit Leaver(platform::World& w) : world(w) {}
+    void render() override {
+        journal().push_back("leaver");
+        world.removeSubsystem(this);
+    }
+    platform::World& world;
+};
+
+class Counter : public platform::FrameSubsystem {
+public:
+    void render() override { journal().push_back("counter"); }
+    ~Counter() override { journal().push_back("counter freed"); }
+};
+
+TEST_F(FrameLoopTest, ASubsystemLeavingMidPhaseDoesNotMakeTheNextOneMissItsCall) {
+    Leaver leaver(*world);
+    world->addSubsystem(&leaver);
+    world->adoptSubsystem(std::make_unique<Counter>());
+    journal().clear();
+    frame();
+    frame();
+    EXPECT_EQ(journal(), (Strings{"leaver", "counter", "counter"}));
+    EXPECT_NE(world->findSubsystem<Counter>(), nullptr);
+    EXPECT_EQ(world->findSubsystem<Leaver>(), nullptr);
+    world.reset();
+    EXPECT_EQ(journal().back(), "counter freed") << "owned subsystems go with their world";
+}
+
+}  // namespace
+}  // namespace coretest

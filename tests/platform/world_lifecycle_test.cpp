@@ -229,3 +229,23 @@ TEST_F(LifecycleTest, NullReferenceInAHookIsReportedNotACrash) {
 
 }  // namespace
 }  // namespace coretest
+
+namespace coretest {
+namespace {
+
+TEST_F(LifecycleTest, ComponentsFindTheirNeighboursUpAndDownTheHierarchy) {
+    GameObject* root = recorderObject("Root");
+    GameObject* mid = world->createDetached("Mid", &root->transform());
+    GameObject* leaf = recorderObject("Leaf", mid);
+    Recorder* fromLeaf = leaf->getComponent<Recorder>();
+    EXPECT_EQ(fromLeaf->getComponent<Recorder>(), fromLeaf);
+    EXPECT_EQ(root->getComponent<Recorder>()->getComponentInChildren<Recorder>(), root->getComponent<Recorder>());
+    EXPECT_EQ(mid->transform().getComponentInChildren<Recorder>(), fromLeaf);
+    EXPECT_EQ(mid->transform().getComponentInParent<Recorder>(), root->getComponent<Recorder>());
+    leaf->setActive(false);
+    EXPECT_EQ(mid->transform().getComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(mid->transform().getComponentInChildren<Recorder>(true), fromLeaf);
+}
+
+}  // namespace
+}  // namespace coretest

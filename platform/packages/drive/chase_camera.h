@@ -1,0 +1,40 @@
+#pragma once
+// ChaseCamera: the third-person driving camera. After everything else has moved in a frame it
+// eases its object towards a point `distance` behind and `height` above the target (behind
+// along the target's heading, level with the ground) and looks down at `pitchAngle` degrees
+// along that heading.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+
+class ChaseCamera : public Component {
+public:
+    Ref<Transform> target;
+    float distance = 8.0f;
+    float height = 4.5f;
+    float pitchAngle = 20.0f;  // degrees down from level
+    float followDamping = 6.0f;    // how fast the height follows, per second
+    float rotationDamping = 4.0f;  // how fast the heading follows, per second
+
+    // Takes the target again (the active player vehicle when the target has gone, e.g. after
+    // the vehicle was re-created) and jumps straight to the chase position.
+    void RefreshTarget();
+    void SetTarget(GameObject* object);
+
+    // Where the camera settles for the target's present pose.
+    Vec3 restingPosition() const;
+    Quat restingRotation() const;
+
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    void snap();
+    float yaw_ = 0;
+    float y_ = 0;
+    bool placed_ = false;
+};
+
+}  // namespace platform

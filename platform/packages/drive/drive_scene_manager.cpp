@@ -1,0 +1,39 @@
+#include "platform/packages/drive/drive_scene_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/packages/drive/vehicle_controller.h"
+
+namespace platform {
+
+std::vector<VehicleController*>& DriveSceneManager::enabled() {
+    static std::vector<VehicleController*> list;
+    return list;
+}
+
+VehicleController* DriveSceneManager::activePlayerVehicle() {
+    const auto& list = enabled();
+    // isPlayer may change after enabling, so it is asked now.
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->isPlayer) return *it;
+    return nullptr;
+}
+
+float DriveSceneManager::playerNitrous() {
+    const VehicleController* v = activePlayerVehicle();
+    return v ? v->nitrous : 0.0f;
+}
+
+void DriveSceneManager::setPlayerNitrous(float amount) {
+    if (VehicleController* v = activePlayerVehicle()) v->nitrous = std::isfinite(amount) ? std::clamp(amount, 0.0f, 100.0f) : 0.0f;
+}
+
+void DriveSceneManager::vehicleEnabled(VehicleController& vehicle) {
+    vehicleDisabled(vehicle);
+    enabled().push_back(&vehicle);
+}
+
+void DriveSceneManager::vehicleDisabled(VehicleController& vehicle) { std::erase(enabled(), &vehicle); }
+
+}  // namespace platform

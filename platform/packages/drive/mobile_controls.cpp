@@ -1,0 +1,92 @@
+#include "platform/packages/drive/mobile_controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/input.h"
+#include "platform/packages/drive/drive_scene_manager.h"
+#include "platform/packages/drive/vehicle_controller.h"
+#include "platform/packages/joystick/virtual_joystick.h"
+
+namespace platform {
+
+namespace {
+float larger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+}  // namespace
+
+std::function<void(int)>& MobileControls::store() {
+    static std::function<void(int)> f;
+    return f;
+}
+
+std::function<int()>& MobileControls::source() {
+    static std::function<int()> f;
+    return f;
+}
+
+void MobileControls::setSchemeStore(std::function<void(int)> f) { store() = std::move(f); }
+void MobileControls::setSchemeSource(std::function<int()> f) { source() = std::move(f); }
+
+void MobileControls::SetControlScheme(int scheme) {
+    if (scheme < 0 || scheme >= kSchemeCount) return;
+    controlScheme = scheme;
+}
+
+void MobileControls::SwitchControls() {
+    controlScheme = controlScheme >= 2 ? 0 : controlScheme + 1;
+    if (store()) store()(controlScheme);
+}
+
+VehicleController* MobileControls::target() const {
+    if (VehicleController* v = vehicle.get()) return v;
+    return DriveSceneManager::activePlayerVehicle();
+}
+
+void MobileControls::start() {
+    if (source()) SetControlScheme(source()());
+    // Each joystick learns the keys once, however many scenes bring controls along.
+    static const VirtualJoystick* bound = nullptr;
+    VirtualJoystick& js = VirtualJoystick::current();
+    if (bound != &js) {
+        js.bindKey(Key::Space, "Handbrake");
+        js.bindKey(Key::LeftShift, "Nitro");
+        bound = &js;
+    }
+}
+
+void MobileControls::update() {
+    VehicleController* v = target();
+    if (!v) return;
+    const VirtualJoystick& js = VirtualJoystick::current();
+    const Input& in = Input::current();
+
+    // The keyboard, a gamepad, the wheel (1) and the joystick (3) all arrive on the axes.
+    float steer = js.axis("Horizontal");
+    const float vertical = js.axis("Vertical");
+    if (controlScheme == 0) {
+        steer = larger(steer, (js.buttonHeld("Right") ? 1.0f : 0.0f) - (js.buttonHeld("Left") ? 1.0f : 0.0f));
+    } else if (controlScheme == 2) {
+        const float x = in.acceleration().x;
+        const float tilt = std::fabs(x) < tiltDeadZone ? 0.0f : (x - std::copysign(tiltDeadZone, x)) * tiltSensitivity;
+        steer = larger(steer, std::clamp(tilt, -1.0f, 1.0f));
+    }
+    float throttle = std::max({js.buttonHeld("Throttle") ? 1.0f : 0.0f, vertical, 0.0f});
+    float brake = std::max({js.buttonHeld("Brake") ? 1.0f : 0.0f, -vertical, 0.0f});
+    bool handbrake = js.buttonHeld("Handbrake");
+    bool nitro = js.buttonHeld("Nitro");
+    if (in.gamepadConnected()) {
+        throttle = std::max(throttle, in.gamepadAxis(GamepadAxis::TriggerRight));
+        brake = std::max(brake, in.gamepadAxis(GamepadAxis::TriggerLeft));
+        handbrake = handbrake || in.gamepadButton(GamepadButton::A);
+        nitro = nitro || in.gamepadButton(GamepadButton::X);
+    }
+    v->SetInput(throttle, brake, steer, handbrake ? 1.0f : 0.0f);
+    v->nitroInput = nitro;
+}
+
+void MobileControls::onDisable() {
+    // Hidden controls must not leave the pedal down.
+    if (VehicleController* v = target()) v->ResetInput();
+}
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/physics/terrain_asset.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/core/terrain_data.h"
+#include "platform/scene/asset_cache.h"
+#include "platform/scene/content_files.h"
+#include "platform/scene/json_tree.h"
+#include "platform/scene/scene_error.h"
+
+namespace platform {
+
+namespace {
+
+struct TerrainSpec {
+    int columns = 2, rows = 2;
+    Vec2 size{1, 1};
+    float heightScale = 1;
+    std::vector<float> heights;
+    bool noise = false;
+    TerrainNoise noiseSettings;
+};
+
+TerrainSpec parseTerrain(ContentFiles& files, const std::string& path) {
+    const std::shared_ptr<const JsonDocument> doc = files.json(path);
+    const JsonNode& root = doc->root();
+    auto fail = [&](const std::string& where, const std::string& what) -> void {
+        throw SceneError(path + ": " + where + ": " + what);
+    };
+    auto positiveNumber = [&](const JsonNode& n, const std::string& where) {
+        if (!n.is_number() || !(n.number() > 0) || !std::isfinite(n.number())) fail(where, "expected a positive number");
+        return static_cast<float>(n.number());
+    };
+    auto count = [&](const JsonNode& n, const std::string& where) {
+        if (!n.is_number_integer() || n.integer() < 2 || n.integer() > 8193)
+            fail(where, "expected a whole number of samples from 2 to 8193");
+        return static_cast<int>(n.integer());
+    };
+    if (!root.is_object()) fail("(top)", "a terrain is a JSON object");
+    TerrainSpec spec;
+    bool hasSize = false, hasResolution = false, hasHeights = false;
+    for (const auto& member : root) {
+        const std::string key = member.key();
+        const JsonNode& v = member.value();
+        if (key == "size") {
+            if (!v.is_array() || v.size() != 2) fail(key, "expected [x, z] in metres");
+            spec.size = {positiveNumber(v[size_t{0}], "size[0]"), positiveNumber(v[size_t{1}], "size[1]")};
+            hasSize = true;
+        } else if (key == "resolution") {
+            if (v.is_array()) {
+                if (v.size() != 2) fail(key, "expected a number of samples or [columns, rows]");
+                spec.columns = count(v[size_t{0}], "resolution[0]");
+                spec.rows = count(v[size_t{1}], "resolution[1]");
+            } else {
+                spec.columns = spec.rows = count(v, key);
+            }
+            hasResolution = true;
+        } else if (key == "heightScale") {
+            if (!v.is_number() || !std::isfinite(v.number())) fail(key, "expected a number");
+            spec.heightScale = static_cast<float>(v.number());
+        } else if (key == "heights") {
+            if (!v.is_array()) fail(key, "expected a list of numbers");
+            spec.heights.reserve(v.size());
+            for (size_t k = 0; k < v.size(); ++k) {
+                if (!v[k].is_number() || !std::isfinite(v[k].number()))
+                    fail("heights[" + std::to_string(k) + "]", "expected a number");
+                spec.heights.push_back(static_cast<float>(v[k].number()));
+            }
+            hasHeights = true;
+        } else if (key == "noise") {
+            if (!v.is_object()) fail(key, "expected an object");
+            spec.noise = true;
+            for (const auto& n : v) {
+                const std::string k = n.key();
+                const JsonNode& x = n.value();
+                const std::string where = "noise." + k;
+                if (k == "seed") {
+                    if (!x.is_number_integer() || x.integer() < 0) fail(where, "expected a whole number, 0 or more");
+                    spec.noiseSettings.seed = static_cast<uint64_t>(x.integer());
+                } else if (k == "octaves") {
+                    if (!x.is_number_integer() || x.integer() < 1 || x.integer() > 16) fail(where, "expected 1 to 16");
+                    spec.noiseSettings.octaves = static_cast<int>(x.integer());
+                } else if (k == "frequency") {
+                    spec.noiseSettings.frequency = positiveNumber(x, where);
+                } else if (k == "persistence") {
+                    spec.noiseSettings.persistence = positiveNumber(x, where);
+                } else {
+                    fail(where, "unknown setting (seed, octaves, frequency, persistence)");
+                }
+            }
+        } else {
+            fail(key, "unknown key (size, resolution, heightScale, heights, noise)");
+        }
+    }
+    if (!hasSize) fail("size", "missing");
+    if (!hasResolution) fail("resolution", "missing");
+    if (hasHeights && spec.noise) fail("noise", "give heights or noise, not both");
+    const size_t want = static_cast<size_t>(spec.columns) * static_cast<size_t>(spec.rows);
+    if (hasHeights && spec.heights.size() != want)
+        fail("heights", "a " + std::to_string(spec.columns) + " x " + std::to_string(spec.rows) + " grid needs " +
+                            std::to_string(want) + " heights, got " + std::to_string(spec.heights.size()));
+    if (!hasHeights) spec.heights.assign(want, 0.0f);
+    return spec;
+}
+
+// Terrains by file, for the life of the process (assets outlive the scenes that use them).
+std::map<std::string, std::unique_ptr<TerrainData>>& loaded() {
+    static std::map<std::string, std::unique_ptr<TerrainData>> m;
+    return m;
+}
+
+}  // namespace
+
+void registerTerrainAssetKind() {
+    AssetKind kind;
+    kind.prefix = "terrain";
+    kind.type = typeid(TerrainData);
+    kind.check = [](ContentFiles& files, const std::string& path) { parseTerrain(files, path); };
+    kind.load = [](ContentFiles& files, const std::string& path) -> Object* {
+        const std::string key = files.resolve(path).string();
+        auto& cache = loaded();
+        if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+        TerrainSpec spec = parseTerrain(files, path);
+        auto data = std::make_unique<TerrainData>();
+        data->setGrid(spec.columns, spec.rows, std::move(spec.heights));
+        data->setSize(spec.size);
+        data->setHeightScale(spec.heightScale);
+        if (spec.noise) data->generateNoise(spec.noiseSettings);
+        TerrainData* raw = data.get();
+        cache.emplace(key, std::move(data));
+        return raw;
+    };
+    registerAssetKind(std::move(kind));
+}
+
+}  // namespace platform

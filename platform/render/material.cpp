@@ -1,0 +1,102 @@
+#include "platform/render/material.h"
+
+#include "platform/animation/content_reader.h"
+#include "platform/core/log.h"
+#include "platform/scene/asset_cache.h"
+#include "platform/scene/content_files.h"
+#include "platform/scene/json_tree.h"
+#include "platform/scene/scene_error.h"
+
+namespace platform {
+
+Vec2 Material::textureOffset(const std::string& slot) const {
+    auto it = offsets_.find(slot);
+    return it == offsets_.end() ? Vec2{0, 0} : it->second;
+}
+
+void Material::setTextureOffset(const std::string& slot, Vec2 offset) {
+    offsets_[slot] = offset;
+}
+
+Vec2 Material::textureScale(const std::string& slot) const {
+    auto it = scales_.find(slot);
+    return it == scales_.end() ? Vec2{1, 1} : it->second;
+}
+
+void Material::setTextureScale(const std::string& slot, Vec2 scale) {
+    scales_[slot] = scale;
+}
+
+std::unique_ptr<Material> Material::clone() const {
+    auto copy = std::make_unique<Material>();
+    copy->name = name + " (Instance)";
+    copy->color = color;
+    copy->mainTexture = mainTexture;
+    copy->lit = lit;
+    copy->transparent = transparent;
+    copy->offsets_ = offsets_;
+    copy->scales_ = scales_;
+    return copy;
+}
+
+MaterialData parseMaterial(const JsonNode& root, const std::string& file) {
+    ContentReader in(file);
+    in.requireObject(root, "", "a material object");
+    in.checkKeys(root, "", {"color", "mainTexture", "mainTextureOffset", "mainTextureScale", "lit", "transparent"});
+    MaterialData m;
+    if (const JsonNode* v = root.find("color")) m.color = in.color(*v, "/color");
+    if (const JsonNode* v = root.find("mainTexture")) m.mainTexture = in.string(*v, "/mainTexture");
+    if (const JsonNode* v = root.find("mainTextureOffset")) m.mainTextureOffset = in.vec2(*v, "/mainTextureOffset");
+    if (const JsonNode* v = root.find("mainTextureScale")) m.mainTextureScale = in.vec2(*v, "/mainTextureScale");
+    if (const JsonNode* v = root.find("lit")) m.lit = in.boolean(*v, "/lit");
+    if (const JsonNode* v = root.find("transparent")) m.transparent = in.boolean(*v, "/transparent");
+    return m;
+}
+
+MaterialData parseMaterial(ContentFiles& files, const std::string& path) {
+    auto doc = files.json(path);
+    return parseMaterial(doc->root(), path);
+}
+
+namespace {
+std::map<std::string, std::unique_ptr<Material>>& materialCache() {
+    static std::map<std::string, std::unique_ptr<Material>> cache;
+    return cache;
+}
+}  // namespace
+
+Material* loadMaterial(ContentFiles& files, const std::string& path) {
+    const std::string key = files.root().string() + "\n" + path;
+    auto it = materialCache().find(key);
+    if (it != materialCache().end()) return it->second.get();
+    const MaterialData d = parseMaterial(files, path);
+    auto m = std::make_unique<Material>();
+    m->name = path;
+    m->color = d.color;
+    m->mainTexture = d.mainTexture;
+    m->lit = d.lit;
+    m->transparent = d.transparent;
+    m->setMainTextureOffset(d.mainTextureOffset);
+    m->setMainTextureScale(d.mainTextureScale);
+    Material* raw = m.get();
+    materialCache()[key] = std::move(m);
+    return raw;
+}
+
+void registerMaterialAssetKind() {
+    AssetKind kind;
+    kind.prefix = "material";
+    kind.type = typeid(Material);
+    kind.check = [](ContentFiles& files, const std::string& path) { parseMaterial(files, path); };
+    kind.load = [](ContentFiles& files, const std::string& path) -> Object* {
+        try {
+            return loadMaterial(files, path);
+        } catch (const SceneError& e) {
+            log::error(e.what());
+            return nullptr;
+        }
+    };
+    registerAssetKind(std::move(kind));
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/core/game_object.h"
+
+namespace platform {
+
+Vec2 RectTransform::anchoredPosition() const {
+    const Vec3 p = transform().localPosition();
+    return {p.x, p.y};
+}
+
+void RectTransform::setAnchoredPosition(Vec2 position) {
+    const Vec3 p = transform().localPosition();
+    transform().setLocalPosition({position.x, position.y, p.z});
+}
+
+Vec2 RectTransform::screenCenter() const {
+    const ElementLayout l = layout();
+    return l.localToScreen(l.rect.center());
+}
+
+bool RectTransform::containsScreenPoint(Vec2 p) const {
+    const ElementLayout l = layout();
+    return l.valid() && l.containsScreenPoint(p);
+}
+
+void RectTransform::setSize(Vec2 size) {
+    Vec2 parentSize{0, 0};
+    if (const GameObject* parent = gameObject().parentObject()) {
+        const ElementLayout pl = layoutOf(*parent);
+        if (pl.valid()) parentSize = pl.rect.size();
+    }
+    sizeDelta = size - Vec2::scale(parentSize, anchorMax - anchorMin);
+}
+
+}  // namespace platform

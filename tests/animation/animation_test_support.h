@@ -1,0 +1,169 @@
+#pragma once
+// Shared by the animation tests: receivers for animation events, a world per test, the test
+// content folder, and a rig: a "Gate" object with a child "Bar" and a grandchild "Light".
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/animation/animation_types.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/controller_file.h"
+#include "platform/core/callback_list.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/world.h"
+#include "platform/scene/content_files.h"
+
+namespace animtest {
+
+using platform::Animator;
+using platform::GameObject;
+using platform::Quat;
+using platform::Transform;
+using platform::Vec3;
+
+// What the event receivers heard, as "Type.Op[:arg]", in order.
+inline std::vector<std::string>& heard() {
+    static std::vector<std::string> h;
+    return h;
+}
+
+class EventLog : public platform::Component {
+public:
+    void Ping() { heard().push_back("EventLog.Ping"); }
+    void Count(int n) { heard().push_back("EventLog.Count:" + std::to_string(n)); }
+    void Amount(float f) {
+        std::ostringstream s;
+        s << "EventLog.Amount:" << f;
+        heard().push_back(s.str());
+    }
+    void Say(std::string text) { heard().push_back("EventLog.Say:" + text); }
+};
+
+// A second receiver: only some of the operations.
+class Echo : public platform::Component {
+public:
+    void Ping() { heard().push_back("Echo.Ping"); }
+};
+
+class Switch : public platform::Component {
+public:
+    platform::CallbackList onPress;
+};
+
+// Sets a parameter in update() and notes the animator's state in lateUpdate().
+class Driver : public platform::Component {
+public:
+    platform::Ref<Animator> animator;
+    std::string parameter;
+    std::string stateSeenLate;
+    void update() override {
+        if (Animator* a = animator.get()) a->SetBool(parameter, true);
+    }
+    void lateUpdate() override {
+        if (Animator* a = animator.get()) stateSeenLate = a->currentStateName();
+    }
+};
+
+inline void ensureAnimationTestTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::TypeRegistry& r = platform::registry();
+        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        platform::registerAnimationTypes(r);
+        r.component<EventLog>("TestEventLog")
+            .op("Ping", &EventLog::Ping)
+            .op("Count", &EventLog::Count)
+            .op("Amount", &EventLog::Amount)
+            .op("Say", &EventLog::Say);
+        r.component<Echo>("TestEcho").op("Ping", &Echo::Ping);
+        r.component<Switch>("TestSwitch").field("onPress", &Switch::onPress);
+        r.component<Driver>("TestDriver").field("animator", &Driver::animator);
+    });
+}
+
+class ErrorLog {
+public:
+    ErrorLog() {
+        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
+            if (level == platform::log::Level::Error) lines.emplace_back(text);
+        });
+    }
+    ~ErrorLog() { platform::log::removeSink(token_); }
+    ErrorLog(const ErrorLog&) = delete;
+    ErrorLog& operator=(const ErrorLog&) = delete;
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int token_ = 0;
+};
+
+inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    if (Vec3::distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
+    std::ostringstream s;
+    s << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+      << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << s.str();
+}
+
+inline ::testing::AssertionResult near(Quat actual, Quat expected, float degrees = 0.01f) {
+    const float a = Quat::angle(actual, expected);
+    if (a <= degrees) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the rotations differ by " << a << " degrees";
+}
+
+class AnimationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ensureAnimationTestTypes();
+        heard().clear();
+        platform::log::setStderrEnabled(false);
+        world = std::make_unique<platform::World>();
+        files = std::make_unique<platform::ContentFiles>(CC_TEST_DATA_DIR);
+    }
+    void TearDown() override {
+        world.reset();
+        platform::log::setStderrEnabled(true);
+    }
+
+    // Gate (EventLog, Animator) / Bar / Light, with the controller of `file`.
+    Animator* rig(const std::string& file) {
+        gate = world->createObject("Gate");
+        GameObject* barObject = world->createDetached("Bar", &gate->transform());
+        GameObject* lightObject = world->createDetached("Light", &barObject->transform());
+        bar = &barObject->transform();
+        light = lightObject;
+        gate->addComponent<EventLog>();
+        Animator* a = gate->addComponent<Animator>();
+        a->controller = platform::loadAnimatorController(*files, file);
+        return a;
+    }
+    void frames(int n, double dt) {
+        for (int k = 0; k < n; ++k) world->runFrame(dt);
+    }
+    static int countHeard(const std::string& entry) {
+        int n = 0;
+        for (const auto& h : heard()) n += h == entry;
+        return n;
+    }
+
+    ErrorLog errors;
+    std::unique_ptr<platform::World> world;
+    std::unique_ptr<platform::ContentFiles> files;
+    GameObject* gate = nullptr;
+    Transform* bar = nullptr;
+    GameObject* light = nullptr;
+};
+
+}  // namespace animtest

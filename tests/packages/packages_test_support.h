@@ -1,0 +1,114 @@
+#pragma once
+// Shared by the tween and path tests: type registration once, a world per test, a parking
+// trigger stand-in for path event bindings, and tolerant vector comparison.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/world.h"
+#include "platform/packages/path/path_types.h"
+#include "platform/packages/tween/tween_types.h"
+
+namespace packagetest {
+
+using platform::GameObject;
+using platform::Quat;
+using platform::Transform;
+using platform::Vec3;
+
+// Stands in for the game's parking trigger: notes each call with where `watch` stood then.
+class TriggerParkingProbe : public platform::Component {
+public:
+    struct Call {
+        std::string what;
+        Vec3 where;
+    };
+    platform::Ref<Transform> watch;
+    std::vector<Call> calls;
+
+    void Pause(float seconds) { note("Pause(" + number(seconds) + ")"); }
+    void FinishSecurityScan() { note("FinishSecurityScan"); }
+    void Arrive(int point) { note("Arrive(" + std::to_string(point) + ")"); }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const Call& c : calls) out.push_back(c.what);
+        return out;
+    }
+
+private:
+    static std::string number(float f) {
+        std::ostringstream s;
+        s << f;
+        return s.str();
+    }
+    void note(std::string what) { calls.push_back({std::move(what), watch ? watch->position() : Vec3{}}); }
+};
+
+inline void ensurePackageTestTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::TypeRegistry& r = platform::registry();
+        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        platform::registerTweenTypes(r);
+        platform::registerPathTypes(r);
+        r.component<TriggerParkingProbe>("TestTriggerParking")
+            .field("watch", &TriggerParkingProbe::watch)
+            .op("Pause", &TriggerParkingProbe::Pause)
+            .op("FinishSecurityScan", &TriggerParkingProbe::FinishSecurityScan)
+            .op("Arrive", &TriggerParkingProbe::Arrive);
+    });
+}
+
+class ErrorLog {
+public:
+    ErrorLog() {
+        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
+            if (level == platform::log::Level::Error) lines.emplace_back(text);
+        });
+    }
+    ~ErrorLog() { platform::log::removeSink(token_); }
+    ErrorLog(const ErrorLog&) = delete;
+    ErrorLog& operator=(const ErrorLog&) = delete;
+    std::vector<std::string> lines;
+
+private:
+    int token_ = 0;
+};
+
+inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+    if (Vec3::distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
+    std::ostringstream s;
+    s << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+      << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << s.str();
+}
+
+class PackageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ensurePackageTestTypes();
+        platform::log::setStderrEnabled(false);
+        world = std::make_unique<platform::World>();
+    }
+    void TearDown() override {
+        world.reset();
+        platform::log::setStderrEnabled(true);
+    }
+    void frames(int n, double dt = 0.125) {
+        for (int k = 0; k < n; ++k) world->runFrame(dt);
+    }
+
+    ErrorLog errors;
+    std::unique_ptr<platform::World> world;
+};
+
+}  // namespace packagetest
