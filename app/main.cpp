@@ -1,11 +1,15 @@
-// crude-courier: the game. Until the window is built it runs headless.
+// crude-courier: the game. In a window by default; --headless (or --script) runs it without
+// one, and without a display it says so and runs headless.
 
 #include <iostream>
 
 #include "app/game/options.h"
 #include "app/game/session.h"
+#include "app/window/process_clock.h"
+#include "app/window/windowed_game.h"
 
 int main(int argc, char** argv) {
+    markMainStarted();
     std::string error;
     auto options = parseOptions(argc, argv, error);
     if (!options) {
@@ -17,6 +21,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (!options->headless) {
+            const int code = runWindowed(*options, std::cout, std::cerr);
+            if (code != kNoWindowExitCode) return code;
+            // A picture cannot be had without a window; anything else can still run.
+            if (!options->screenshot.empty()) return code;
+            std::cerr << "crude-courier: no window, running headless instead (--headless skips the attempt)\n";
+            options->headless = true;
+        }
         GameSession session(*options);
         if (!options->script.empty()) return session.runScript(options->script, std::cout);
         return session.runHeadless(options->seconds, std::cout);

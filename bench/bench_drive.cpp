@@ -10,6 +10,7 @@
 
 #include "app/game/game_types.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/terrain_data.h"
 #include "platform/core/world.h"
 #include "platform/packages/drive/trailer_coupling.h"
@@ -99,5 +100,39 @@ void BM_DriveOneMinuteWithTrailer(benchmark::State& state) {
     state.counters["endSpeedKmh"] = speed;
 }
 BENCHMARK(BM_DriveOneMinuteWithTrailer)->Unit(benchmark::kMillisecond);
+
+// One physics step of the truck with its trailer on the 1.2 km heightfield among 500 static
+// colliders and 50 trigger volumes, circling at 40 km/h: each iteration is one frame of
+// exactly one 0.02 s step. The rocks keep clear of the circle the truck drives.
+void BM_OneStepAmongStaticsAndTriggers(benchmark::State& state) {
+    registerGameTypes();
+    log::setStderrEnabled(false);
+    auto scene = std::make_unique<Scene>();
+    Random placement(7);
+    const Vec3 start = scene->truck->transform().position();
+    for (int k = 0; k < 500;) {
+        const Vec3 p{placement.range(-550.0f, 550.0f), 1, placement.range(-550.0f, 550.0f)};
+        if (Vec3::distance(Vec3{p.x, start.y, p.z}, start) < 150) continue;
+        GameObject* rock = scene->world.createObject("Rock");
+        rock->transform().setPosition(p);
+        rock->addComponent<BoxCollider>()->size = {2, 2, 2};
+        ++k;
+    }
+    for (int k = 0; k < 50; ++k) {
+        GameObject* zone = scene->world.createObject("Zone");
+        zone->transform().setPosition({placement.range(-500.0f, 500.0f), 2, placement.range(-500.0f, 500.0f)});
+        auto* box = zone->addComponent<BoxCollider>();
+        box->size = {8, 4, 8};
+        box->isTrigger = true;
+    }
+    auto drive = [&] {
+        scene->truck->SetInput(scene->truck->speedKmh() < 40 ? 1.0f : 0.1f, 0, 0.4f, 0);
+        scene->world.runFrame(0.02);
+    };
+    for (int k = 0; k < 500; ++k) drive();  // up to speed
+    for (auto _ : state) drive();
+    state.counters["speedKmh"] = scene->truck->speedKmh();
+}
+BENCHMARK(BM_OneStepAmongStaticsAndTriggers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,14 +6,49 @@
 
 const char* usageText() {
     return "usage: crude-courier [--headless] [--script FILE.scn] [--data-dir DIR] [--content DIR]\n"
-           "                     [--seconds S] [--seed N]\n"
+           "                     [--seconds S] [--seed N] [--scene NAME|INDEX]\n"
+           "                     [--fullscreen] [--vsync on|off] [--size WxH]\n"
+           "                     [--screenshot FILE.png [--screenshot-frames N]] [--report-first-frame]\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
            "  --data-dir DIR  keep the store and the log in DIR instead of the user's data folder\n"
            "  --content DIR   read scenes and other data from DIR\n"
-           "  --seconds S     length of a headless run without a script (default 5)\n"
-           "  --seed N        seed of the random source (default 1)\n";
+           "  --seconds S     length of a headless run without a script (default 5); with a window,\n"
+           "                  quit after S seconds of play (0: after the first frame)\n"
+           "  --seed N        seed of the random source (default 1)\n"
+           "  --scene SCENE   start from this scene of the build list (a name or an index)\n"
+           "  --fullscreen    start in fullscreen (F11 toggles it)\n"
+           "  --vsync on|off  wait for the display between frames (default on)\n"
+           "  --size WxH      the window's size (default 1280x720)\n"
+           "  --screenshot F  write the picture to F (PNG) after --screenshot-frames frames\n"
+           "                  (default 5), then exit; F12 in play writes screenshot-N.png to the\n"
+           "                  data folder\n"
+           "  --report-first-frame  print how long after the start the first frame was shown\n"
+           "\n"
+           "Without a display the game says so and runs headless instead (a screenshot then fails).\n";
 }
+
+namespace {
+
+// Digits only: stoull would take "-1" or " 7" too.
+std::optional<uint64_t> parseCount(const std::string& v) {
+    if (v.empty() || v.size() > 18) return std::nullopt;
+    for (char c : v)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    return std::stoull(v);
+}
+
+bool parseSize(const std::string& v, int& width, int& height) {
+    const size_t x = v.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto w = parseCount(v.substr(0, x)), h = parseCount(v.substr(x + 1));
+    if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+}  // namespace
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
     Options o;
@@ -50,6 +85,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 size_t used = 0;
                 o.seconds = std::stod(*v, &used);
                 if (used != v->size() || !std::isfinite(o.seconds) || o.seconds < 0) throw std::invalid_argument("");
+                o.secondsGiven = true;
             } catch (const std::exception&) {
                 error = "--seconds needs a number of seconds, got '" + *v + "'";
                 return std::nullopt;
@@ -67,6 +103,53 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--seed needs a whole number, got '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--vsync") {
+            auto v = value("--vsync");
+            if (!v) return std::nullopt;
+            if (*v == "on") {
+                o.vsync = true;
+            } else if (*v == "off") {
+                o.vsync = false;
+            } else {
+                error = "--vsync takes on or off, got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--size") {
+            auto v = value("--size");
+            if (!v) return std::nullopt;
+            if (!parseSize(*v, o.width, o.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--screenshot") {
+            auto v = value("--screenshot");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+        } else if (arg == "--screenshot-frames") {
+            auto v = value("--screenshot-frames");
+            if (!v) return std::nullopt;
+            const auto n = parseCount(*v);
+            if (!n || *n < 1 || *n > 1000000) {
+                error = "--screenshot-frames needs a whole number of frames (at least 1), got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.screenshotFrames = static_cast<int>(*n);
+        } else if (arg == "--scene") {
+            auto v = value("--scene");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--scene needs a scene name or a build index";
+                return std::nullopt;
+            }
+            o.scene = *v;
+        } else if (arg == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;

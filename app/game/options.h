@@ -11,8 +11,18 @@ struct Options {
     std::string dataDir;      // --data-dir DIR: instead of the per-user data folder
     std::string contentDir;   // --content DIR: the game's data files
     double seconds = 5;       // --seconds S: how long a headless run without a script lasts
+    bool secondsGiven = false;  // a windowed run ends after --seconds only when it was given
     uint64_t seed = 1;        // --seed N: the random source's seed
     bool help = false;
+
+    // The window.
+    bool fullscreen = false;        // --fullscreen
+    bool vsync = true;              // --vsync on|off
+    int width = 1280, height = 720; // --size WxH: the window's size in window units
+    std::string screenshot;         // --screenshot FILE: write a PNG after some frames, then exit
+    int screenshotFrames = 5;       // --screenshot-frames N
+    std::string scene;              // --scene NAME|INDEX: the first scene instead of index 0
+    bool reportFirstFrame = false;  // --report-first-frame: print when the first frame was shown
 };
 
 // Parses the arguments; on a bad argument returns nothing and sets `error` to a message that

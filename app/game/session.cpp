@@ -1,5 +1,7 @@
 #include "app/game/session.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,12 +15,17 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/packages/adsdk/ad_network_service.h"
 #include "platform/packages/joystick/virtual_joystick.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/null_device.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
+#include "platform/system/app_settings.h"
+#include "platform/system/application.h"
 #include "platform/system/data_folder.h"
 
 #ifndef CC_CONTENT_DIR
@@ -27,7 +34,9 @@
 
 std::filesystem::path GameSession::defaultContentDir() { return CC_CONTENT_DIR; }
 
-GameSession::GameSession(const Options& options) {
+GameSession::GameSession(const Options& options, std::unique_ptr<platform::RenderDevice> device, int width,
+                         int height)
+    : firstScene_(options.scene) {
     const std::filesystem::path data = platform::openDataFolder(options.dataDir);
     platform::setDataFolder(data);
     platform::log::setFile(data / "crude-courier.log");
@@ -36,9 +45,12 @@ GameSession::GameSession(const Options& options) {
 
     world_ = std::make_unique<platform::World>();
     world_->random().setSeed(options.seed);
+    // A headless run opens no browser: the request is logged ("open ADDRESS") and that is all.
+    if (options.headless) platform::Application::setOpener([](const std::vector<std::string>&) { return true; });
     platform::PhysicsWorld::install(*world_);
     input_ = std::make_unique<platform::Input>(*world_);
-    ui_ = std::make_unique<platform::UISystem>(*world_, *input_, platform::UISystem::kHeadlessScreen);
+    ui_ = std::make_unique<platform::UISystem>(
+        *world_, *input_, platform::Vec2{static_cast<float>(width), static_cast<float>(height)});
     joystick_ = std::make_unique<platform::VirtualJoystick>(*world_, *input_);
     std::unique_ptr<platform::AudioBackend> sound;
     if (!options.headless) {
@@ -53,20 +65,31 @@ GameSession::GameSession(const Options& options) {
     audio_ = std::make_unique<platform::AudioSystem>(*world_, std::move(sound));
     const std::filesystem::path content =
         options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
+    // House ads; headless runs close them on their own so scripts run unattended.
+    platform::ads::AdNetworkService::install(
+        *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), options.headless);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
     scenes_->setDeterministic(options.headless);
     try {
         scenes_->loadBuildList();
+        platform::setAppSettings(platform::AppSettings::loadOrDefaults(scenes_->files()));
     } catch (const platform::SceneError& e) {
         throw std::runtime_error(std::string("cannot start: ") + e.what());
     }
+    if (!device) device = std::make_unique<platform::NullDevice>();
+    render_ = std::make_unique<platform::RenderSystem>(*world_, std::move(device), width, height);
+    render_->setContentFiles(&scenes_->files());
+    platform::RenderSystem* render = render_.get();
+    platform::Application::setQualityListener([render](int level) { render->setQualityLevel(level); });
+    platform::Application::SetQualityLevel(platform::store().getInt("Quality", 2));
 }
 
 GameSession::~GameSession() {
     scenes_.reset();
     // Objects go before the subsystems they may still call while being destroyed.
     world_->clearScene();
-    platform::PhysicsWorld::uninstall(*world_);
+    platform::Application::setQualityListener(nullptr);
+    render_.reset();
     audio_.reset();
     ui_.reset();
     joystick_.reset();
@@ -90,11 +113,30 @@ int GameSession::runScript(const std::string& file, std::ostream& out) {
     return runner.run(script);
 }
 
+void GameSession::loadFirstScene() {
+    if (firstScene_.empty()) {
+        scenes_->loadNow(0);
+        return;
+    }
+    const bool index = std::all_of(firstScene_.begin(), firstScene_.end(),
+                                   [](unsigned char c) { return std::isdigit(c); });
+    if (index && firstScene_.size() < 6)
+        scenes_->loadNow(std::stoi(firstScene_));
+    else
+        scenes_->loadNow(firstScene_);
+}
+
+void GameSession::resizeScreen(int width, int height) {
+    render_->resize(width, height);
+    ui_->setScreenSize({static_cast<float>(render_->width()), static_cast<float>(render_->height())});
+}
+
 int GameSession::runHeadless(double seconds, std::ostream& out) {
     try {
-        scenes_->loadNow(0);
+        loadFirstScene();
     } catch (const platform::SceneError& e) {
-        out << "the start-up scene did not load: " << e.what() << "\n";
+        out << (firstScene_.empty() ? std::string("the start-up scene") : "scene '" + firstScene_ + "'")
+            << " did not load: " << e.what() << "\n";
         return 1;
     }
     const double frameTime = 1.0 / 60.0;

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/game/options.h"
+#include "platform/render/render_device.h"
 
 namespace platform {
+class RenderSystem;
 class World;
 class SceneManager;
 class Input;
@@ -20,10 +23,15 @@ class GameSession {
 public:
     // Throws std::runtime_error with a message for the player when the game cannot start
     // (no data folder, an unreadable build list).
-    explicit GameSession(const Options& options);
+    // Draws with `device` into a picture of width x height pixels (the UI's screen size too);
+    // without a device (headless) the null device stands in, so rendering runs in scripts too.
+    explicit GameSession(const Options& options, std::unique_ptr<platform::RenderDevice> device = nullptr,
+                         int width = 1280, int height = 720);
     ~GameSession();
 
     platform::World& world() { return *world_; }
+    platform::Input& input() { return *input_; }
+    platform::RenderSystem& render() { return *render_; }
     platform::SceneManager& scenes() { return *scenes_; }
     platform::UISystem& ui() { return *ui_; }
     platform::AudioSystem& audio() { return *audio_; }
@@ -32,6 +40,12 @@ public:
     int runScript(const std::string& file, std::ostream& out);
     // Loads the start-up scene and runs `seconds` of frames headless, then reports.
     int runHeadless(double seconds, std::ostream& out);
+
+    // Loads the first scene: --scene's (a build-list name or index), else index 0. Throws
+    // SceneError.
+    void loadFirstScene();
+    // The picture and the UI's screen take this size in pixels.
+    void resizeScreen(int width, int height);
 
     static std::filesystem::path defaultContentDir();
 
@@ -46,4 +60,7 @@ private:
     // Silent when headless or when no audio device opens.
     std::unique_ptr<platform::AudioSystem> audio_;
     std::unique_ptr<platform::SceneManager> scenes_;
+    // Follows Application::SetQualityLevel.
+    std::unique_ptr<platform::RenderSystem> render_;
+    std::string firstScene_;
 };

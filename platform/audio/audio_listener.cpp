@@ -2,7 +2,7 @@
 
 namespace platform {
 
-UnitFloat AudioListener::volume = 1.0f;
+UnitInterval AudioListener::volume = 1.0f;
 bool AudioListener::pause = false;
 
 }  // namespace platform

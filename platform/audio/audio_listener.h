@@ -3,7 +3,7 @@
 // Sound is not placed in space, so the component itself only marks where the ears are; the
 // static volume and pause apply to everything and may be set at any time.
 
-#include "platform/audio/unit_float.h"
+#include "platform/core/unit_interval.h"
 #include "platform/core/component.h"
 
 namespace platform {
@@ -11,7 +11,7 @@ namespace platform {
 class AudioListener final : public Component {
 public:
     // The master volume, 0 to 1; values outside are clamped.
-    static UnitFloat volume;
+    static UnitInterval volume;
     // The app's background halt: while set, every sound holds its place in silence.
     static bool pause;
 };

@@ -6,7 +6,7 @@
 // stops everything it plays; enabling it again with playOnAwake set plays the clip again.
 
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/unit_float.h"
+#include "platform/core/unit_interval.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -15,7 +15,7 @@ namespace platform {
 class AudioSource final : public Component {
 public:
     Ref<AudioClip> clip;
-    UnitFloat volume = 1.0f;
+    UnitInterval volume = 1.0f;
     // Playback rate, which also shifts the pitch; kept within [kMinPitch, kMaxPitch].
     float pitch = 1.0f;
     bool loop = false;

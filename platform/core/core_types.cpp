@@ -1,11 +1,13 @@
 // Registration of the core's own types, so scenes and scripts can reach their state.
 
+#include "platform/core/animation_curve.h"
 #include "platform/core/game_object.h"
 #include "platform/core/type_registry.h"
 
 namespace platform {
 
 void registerCoreTypes(TypeRegistry& r) {
+    registerAnimationCurve(r);
     r.component<Component>("Component")
         .property<bool>(
             "enabled", [](const Component& c) { return c.enabled(); },

@@ -1,14 +1,94 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 
 namespace platform {
 
+namespace core_detail {
+
+// One per world that has watched transforms; it goes when the last watch ends (at the latest
+// when the world frees its objects), so a world's address is never mistaken for another's.
+struct PoseWatchList {
+    const World* world = nullptr;
+    size_t watched = 0;              // transforms with at least one watch
+    std::vector<Transform*> moved;   // freed or unwatched ones are blanked, not erased
+};
+
+}  // namespace core_detail
+
+namespace {
+
+using core_detail::PoseWatchList;
+
+std::vector<std::unique_ptr<PoseWatchList>>& watchLists() {
+    static std::vector<std::unique_ptr<PoseWatchList>> lists;
+    return lists;
+}
+
+PoseWatchList* findWatchList(const World& world) {
+    for (auto& l : watchLists())
+        if (l->world == &world) return l.get();
+    return nullptr;
+}
+
+}  // namespace
+
+Transform::~Transform() {
+    if (watchCount_ > 0) endWatch();
+}
+
+void Transform::watchPose() {
+    if (watchCount_++ > 0) return;
+    PoseWatchList* list = findWatchList(world());
+    if (!list) {
+        watchLists().push_back(std::make_unique<PoseWatchList>());
+        list = watchLists().back().get();
+        list->world = &world();
+    }
+    ++list->watched;
+    watchList_ = list;
+    // From a clean pose on, every change reaches markDirty (a dirty transform's dirty children
+    // are not visited again).
+    localToWorldMatrix();
+}
+
+void Transform::unwatchPose() {
+    if (watchCount_ == 0) return;
+    if (--watchCount_ == 0) endWatch();
+}
+
+void Transform::endWatch() {
+    watchCount_ = 0;
+    PoseWatchList* list = watchList_;
+    watchList_ = nullptr;
+    if (!list) return;
+    if (movedSlot_ >= 0) list->moved[static_cast<size_t>(movedSlot_)] = nullptr;
+    movedSlot_ = -1;
+    if (--list->watched == 0) std::erase_if(watchLists(), [&](const auto& l) { return l.get() == list; });
+}
+
+void Transform::drainMovedWatched(const World& world, std::vector<Transform*>& out) {
+    out.clear();
+    PoseWatchList* list = findWatchList(world);
+    if (!list) return;
+    out.swap(list->moved);
+    std::erase(out, nullptr);
+    for (Transform* t : out) {
+        t->movedSlot_ = -1;
+        t->localToWorldMatrix();
+    }
+}
+
 void Transform::markDirty() {
     ++version_;
+    if (watchList_ && movedSlot_ < 0) {
+        movedSlot_ = static_cast<int32_t>(watchList_->moved.size());
+        watchList_->moved.push_back(this);
+    }
     if (dirty_) {
         // Children of a dirty transform are dirty already, but still count as changed.
         for (Transform* c : children_)

@@ -14,8 +14,14 @@ namespace platform {
 
 enum class Space { Self, World };
 
+namespace core_detail {
+struct PoseWatchList;
+}
+
 class Transform final : public Component {
 public:
+    ~Transform() override;
+
     Vec3 position() const;
     void setPosition(Vec3 p);
     Quat rotation() const;
@@ -67,11 +73,27 @@ public:
     // Bumped whenever the world pose may have changed; renderers and physics compare it.
     uint64_t poseVersion() const;
 
+    // ---- pose watch
+    // A module that keeps a copy of this transform's world pose (the physics world, for static
+    // colliders) watches it instead of comparing poseVersion() every step: while watched, any
+    // change that may move its world pose (its own setters, a parent's, a re-parenting) records
+    // it in its world's list of moved watched transforms, at most once until that list is
+    // drained. Watches count: each watchPose() is ended by one unwatchPose().
+    void watchPose();
+    void unwatchPose();
+    bool poseWatched() const { return watchCount_ > 0; }
+    // Moves the watched transforms of `world` whose pose may have changed since the last drain
+    // into `out` (in the order they first moved; transforms freed or unwatched meanwhile are
+    // left out) and empties the list. Their world poses are brought up to date on the way, so
+    // the next change above them is seen. The list has one reader per world: its physics world.
+    static void drainMovedWatched(const World& world, std::vector<Transform*>& out);
+
 private:
     friend class GameObject;
     friend class World;
     void markDirty();
     void detachFromParent();
+    void endWatch();
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = Quat::identity();
@@ -83,6 +105,10 @@ private:
     mutable Mat4 world_ = Mat4::identity();
     mutable Quat worldRotation_ = Quat::identity();
     mutable uint64_t version_ = 1;
+
+    core_detail::PoseWatchList* watchList_ = nullptr;  // set while watched
+    uint32_t watchCount_ = 0;
+    int32_t movedSlot_ = -1;  // index in watchList_'s moved list, -1 when not in it
 };
 
 }  // namespace platform

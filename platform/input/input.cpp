@@ -59,8 +59,9 @@ void Input::releaseAll() {
 void Input::pollInput() {
     pressed_.reset();
     released_.reset();
-    // Lifted pointers leave after the frame that saw them go up.
-    std::erase_if(pointers_, [](const Pointer& p) { return !p.held && !p.pressed; });
+    // Lifted touches leave after the frame that saw them go up; the mouse stays, so hovering
+    // still has a position.
+    std::erase_if(pointers_, [](const Pointer& p) { return p.id != 0 && !p.held && !p.pressed; });
     for (Pointer& p : pointers_) p.pressed = p.released = false;
 
     auto pointer = [&](int id) -> Pointer& {

@@ -29,6 +29,10 @@ void Collider::onDisable() {
     if (physics_) physics_->removeCollider(*this, true);
 }
 
+void Collider::fieldsChanged() {
+    if (physics_) physics_->colliderFieldsChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (physics_) return physics_->bodyOf(*this);
     if (alwaysStatic()) return nullptr;
@@ -93,7 +97,7 @@ Bounds CapsuleCollider::localBounds() const {
 
 std::shared_ptr<const MeshData> MeshCollider::mesh() const {
     if (mesh_) return mesh_;
-    // Generated once per name and size: the physics world compares the mesh every step.
+    // Generated once per name and size: the physics world compares the mesh with the one built.
     if (!generatedOnce_ || generatedName_ != primitive || generatedSize_ != size) {
         std::optional<MeshData> made = mesh::primitive(primitive, size);
         generated_ = made ? std::make_shared<const MeshData>(std::move(*made)) : nullptr;

@@ -7,6 +7,16 @@
 // A trigger collider does not push anything: it reports overlaps through onTriggerEnter, Stay and
 // Exit instead. Solid colliders that start touching report onCollisionEnter. See PhysicsWorld for
 // when and to whom those hooks are delivered.
+//
+// How the physics world notices changes. Enabling, disabling and destroying a collider take
+// effect at once. A collider that is part of a body, and a terrain, is looked at every step. A
+// static collider is not polled, since a scene holds hundreds of them:
+//   - moving it (its transform, a parent's, a re-parenting) is reported by its transform's pose
+//     watch, and takes effect at the next step;
+//   - its fields written by name (scene data, scripts, animation) are reported at once, and
+//     likewise after fieldsChanged(): they take effect at the next step;
+//   - any other change (a field written from C++ without fieldsChanged(), its object's layer)
+//     is found by a rotating check that looks at every static collider within 16 steps.
 
 #include <cstdint>
 #include <memory>
@@ -30,8 +40,8 @@ namespace physics_detail {
 struct ColliderEntry;
 }
 
-// What a collider's shape is built from, before the object's scale. Colliders compare it every
-// step to notice changed fields.
+// What a collider's shape is built from, before the object's scale. The physics world compares
+// it with the fields to notice changes.
 struct ShapeDesc {
     enum class Kind : uint8_t { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh, Terrain };
     Kind kind = Kind::None;
@@ -83,6 +93,10 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    // Tells the physics world that fields were written, so a static collider is rebuilt at the
+    // next step rather than when the rotating check comes to it. Writes by name do this.
+    void fieldsChanged();
 
     // ---- used by the physics world
     virtual ShapeDesc shapeDesc() const = 0;
@@ -144,7 +158,10 @@ public:
     bool convex = false;
 
     // A mesh from elsewhere (a model file); it replaces the primitive. Null goes back to it.
-    void setMesh(std::shared_ptr<const MeshData> mesh) { mesh_ = std::move(mesh); }
+    void setMesh(std::shared_ptr<const MeshData> mesh) {
+        mesh_ = std::move(mesh);
+        fieldsChanged();
+    }
     // The mesh in use: the one given, else the primitive (null when the primitive is unknown).
     std::shared_ptr<const MeshData> mesh() const;
 

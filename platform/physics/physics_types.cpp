@@ -10,6 +10,27 @@
 
 namespace platform {
 
+namespace {
+
+// Collider fields written by name (scene data, scripts, animation) tell the physics world at
+// once, so a static collider needs no polling for them (see Collider).
+template <class T>
+TypeBuilder<T>& reportWrites(TypeBuilder<T>& builder) {
+    // The builder hands out the type it fills as const; the registry owns it, and it is being
+    // filled right now.
+    for (FieldInfo& f : const_cast<TypeInfo&>(builder.info()).fields) {
+        if (!f.set || f.isStatic) continue;
+        f.set = [set = std::move(f.set)](Object* o, const Value& v, std::string& error) {
+            if (!set(o, v, error)) return false;
+            static_cast<Collider*>(o)->fieldsChanged();
+            return true;
+        };
+    }
+    return builder;
+}
+
+}  // namespace
+
 void registerPhysicsTypes(TypeRegistry& r) {
     registerTerrainAssetKind();
     if (r.find("Rigidbody")) return;
@@ -52,22 +73,24 @@ void registerPhysicsTypes(TypeRegistry& r) {
         .opFn<>("Sleep", [](Rigidbody& b) { b.sleep(); })
         .opFn<>("WakeUp", [](Rigidbody& b) { b.wakeUp(); });
 
-    r.component<Collider>("Collider")
-        .field("isTrigger", &Collider::isTrigger)
-        .field("center", &Collider::center)
-        .property<Ref<Rigidbody>>("attachedRigidbody",
-                                  [](const Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
-    r.component<BoxCollider, Collider>("BoxCollider").field("size", &BoxCollider::size);
-    r.component<SphereCollider, Collider>("SphereCollider").field("radius", &SphereCollider::radius);
-    r.component<CapsuleCollider, Collider>("CapsuleCollider")
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
-    r.component<MeshCollider, Collider>("MeshCollider")
-        .field("primitive", &MeshCollider::primitive)
-        .field("size", &MeshCollider::size)
-        .field("convex", &MeshCollider::convex);
-    r.component<TerrainCollider, Collider>("TerrainCollider").field("terrainData", &TerrainCollider::terrainData);
+    reportWrites(r.component<Collider>("Collider")
+                     .field("isTrigger", &Collider::isTrigger)
+                     .field("center", &Collider::center)
+                     .property<Ref<Rigidbody>>("attachedRigidbody", [](const Collider& c) {
+                         return Ref<Rigidbody>(c.attachedRigidbody());
+                     }));
+    reportWrites(r.component<BoxCollider, Collider>("BoxCollider").field("size", &BoxCollider::size));
+    reportWrites(r.component<SphereCollider, Collider>("SphereCollider").field("radius", &SphereCollider::radius));
+    reportWrites(r.component<CapsuleCollider, Collider>("CapsuleCollider")
+                     .field("radius", &CapsuleCollider::radius)
+                     .field("height", &CapsuleCollider::height)
+                     .field("direction", &CapsuleCollider::direction));
+    reportWrites(r.component<MeshCollider, Collider>("MeshCollider")
+                     .field("primitive", &MeshCollider::primitive)
+                     .field("size", &MeshCollider::size)
+                     .field("convex", &MeshCollider::convex));
+    reportWrites(
+        r.component<TerrainCollider, Collider>("TerrainCollider").field("terrainData", &TerrainCollider::terrainData));
 
     r.component<ConstantForce>("ConstantForce")
         .field("force", &ConstantForce::force)

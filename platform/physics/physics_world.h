@@ -3,12 +3,14 @@
 //
 // Each physics step (after every fixedUpdate of the step):
 //   1. scene to physics: new, changed and moved colliders and bodies are brought up to date;
-//      kinematic bodies and static colliders take their transforms' poses; drag is applied;
+//      kinematic bodies and static colliders take their transforms' poses; drag is applied
+//      (how changes to static colliders are noticed: see Collider);
 //   2. Bullet steps once by the fixed step (no substeps);
 //   3. dynamic bodies' poses are written back to their transforms;
 //   4. trigger overlaps and new solid contacts are gathered and their hooks delivered, in a
 //      fixed order: by pair (the colliders' order of joining the physics world, never by
-//      address), trigger events first, then collisions.
+//      address), trigger events first, then collisions; within a pair, the side of the collider
+//      that joined first hears first.
 // Bullet finds contacts before it moves bodies, so the events of a step reflect the poses the
 // bodies had when the step began.
 //
@@ -16,17 +18,20 @@
 // lasts (not on the step of the enter), onTriggerExit when it ends. A pair needs a trigger and a
 // Rigidbody (dynamic or kinematic) on at least one side, and layers that collide. When a
 // collider leaves the simulation (disabled, its object deactivated or destroyed), the exits of
-// its overlaps are delivered at once, from its onDisable, while it is still alive.
+// its overlaps are delivered at once, from its onDisable, while it is still alive (for a
+// destroyed object that is at the end of the frame, when the World frees it).
 // Hooks go to the active, enabled components of both sides: each collider's object and, when the
 // collider is part of a Rigidbody further up, that body's object too (each component once per
 // event). The Collider& argument is the other side's collider.
 //
 // Collisions: onCollisionEnter once when two solid colliders start touching (within 5 mm), on
-// both sides; they stay "touching" while Bullet keeps contact points for them.
+// both sides; they stay "touching" while Bullet keeps contact points for them. Solids meet only
+// when at least one side is a dynamic body.
 //
 // Ray casts see the colliders as of the last step (plus those added since).
 //
-// Destroy a PhysicsWorld before its World.
+// A PhysicsWorld made by hand must be destroyed before its World; install() leaves that to the
+// World.
 
 #include <cstdint>
 #include <limits>
@@ -74,10 +79,9 @@ public:
     // The physics world of World::current(); throws std::logic_error when there is none.
     static PhysicsWorld& current();
     static PhysicsWorld* currentOrNull();
-    // A physics world owned by the process for `world` (the game session's): made once, freed
-    // by uninstall(), which must come before the World goes.
+    // The physics world of `world`, made on first call and owned by the world (the game
+    // session's): it goes after the world's objects.
     static PhysicsWorld& install(World& world);
-    static void uninstall(World& world);
 
     World& world() const { return world_; }
 
@@ -92,7 +96,8 @@ public:
 
     // The nearest solid collider along the ray on a layer in the mask (bit n = layer n);
     // triggers are ignored. An infinite maxDistance reaches as far as the world's contents.
-    // `ignore` leaves out the colliders of that object and its descendants.
+    // `ignore` leaves out the colliders of that object and its descendants. Boxes are hit
+    // exactly, however large; a ray that starts inside a box does not hit that box.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       uint32_t layerMask = kAllLayers, const GameObject* ignore = nullptr) const;
@@ -113,7 +118,8 @@ public:
     uint64_t stepCount() const;
     btDiscreteDynamicsWorld* bulletWorld();
     // A raycaster for a btRaycastVehicle built on `chassis`: it skips the chassis's own shapes
-    // and triggers, and returns the Bullet object it hits.
+    // and triggers, and returns the Bullet object it hits. It casts as raycast() does, so wheels
+    // stand exactly on boxes of any size.
     std::unique_ptr<btVehicleRaycaster> makeVehicleRaycaster(const Rigidbody& chassis,
                                                              uint32_t layerMask = kAllLayers);
 
@@ -129,6 +135,7 @@ private:
     void removeCollider(Collider& collider, bool deliverExits);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    void colliderFieldsChanged(Collider& collider);
     // Builds what waits to be built (bodies and colliders added since the last step).
     void flush();
     Rigidbody* bodyOf(const Collider& collider) const;

@@ -8,6 +8,8 @@
 // Units: metres, kilograms, seconds, newtons; angular velocities in radians per second.
 // Setting the transform of a dynamic body teleports it (its velocity is kept).
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/quat.h"
 #include "platform/core/vec3.h"
@@ -71,6 +73,12 @@ public:
     // use it before then (constraints still in the world are taken out with it). Its transform
     // is the centre-of-mass frame.
     btRigidBody* bulletBody();
+    // The Bullet body as it is: null when not built yet. Never builds it, so it is safe from
+    // inside a Bullet step (an action, a raycaster).
+    btRigidBody* bulletBodyIfBuilt() const { return body_; }
+    // Changes whenever the Bullet body is made or freed. Code holding on to a body (a vehicle
+    // rig, a joint) compares it to tell its body from a new one that reuses the same address.
+    uint64_t bodyVersion() const { return bodyVersion_; }
     btDynamicsWorld* bulletWorld();
     PhysicsWorld* physicsWorld() const { return physics_; }
 
@@ -82,6 +90,7 @@ private:
     PhysicsWorld* physics_ = nullptr;
     physics_detail::BodyEntry* entry_ = nullptr;
     btRigidBody* body_ = nullptr;  // once the physics world has built it
+    uint64_t bodyVersion_ = 0;
     // Velocities set before the body is built.
     Vec3 pendingVelocity_{0, 0, 0};
     Vec3 pendingAngularVelocity_{0, 0, 0};

@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-struct TerrainSpec {
+struct TerrainFile {
     int columns = 2, rows = 2;
     Vec2 size{1, 1};
     float heightScale = 1;
@@ -25,7 +25,7 @@ struct TerrainSpec {
     TerrainNoise noiseSettings;
 };
 
-TerrainSpec parseTerrain(ContentFiles& files, const std::string& path) {
+TerrainFile parseTerrain(ContentFiles& files, const std::string& path) {
     const std::shared_ptr<const JsonDocument> doc = files.json(path);
     const JsonNode& root = doc->root();
     auto fail = [&](const std::string& where, const std::string& what) -> void {
@@ -41,53 +41,53 @@ TerrainSpec parseTerrain(ContentFiles& files, const std::string& path) {
         return static_cast<int>(n.integer());
     };
     if (!root.is_object()) fail("(top)", "a terrain is a JSON object");
-    TerrainSpec spec;
+    TerrainFile parsed;
     bool hasSize = false, hasResolution = false, hasHeights = false;
     for (const auto& member : root) {
         const std::string key = member.key();
         const JsonNode& v = member.value();
         if (key == "size") {
             if (!v.is_array() || v.size() != 2) fail(key, "expected [x, z] in metres");
-            spec.size = {positiveNumber(v[size_t{0}], "size[0]"), positiveNumber(v[size_t{1}], "size[1]")};
+            parsed.size = {positiveNumber(v[size_t{0}], "size[0]"), positiveNumber(v[size_t{1}], "size[1]")};
             hasSize = true;
         } else if (key == "resolution") {
             if (v.is_array()) {
                 if (v.size() != 2) fail(key, "expected a number of samples or [columns, rows]");
-                spec.columns = count(v[size_t{0}], "resolution[0]");
-                spec.rows = count(v[size_t{1}], "resolution[1]");
+                parsed.columns = count(v[size_t{0}], "resolution[0]");
+                parsed.rows = count(v[size_t{1}], "resolution[1]");
             } else {
-                spec.columns = spec.rows = count(v, key);
+                parsed.columns = parsed.rows = count(v, key);
             }
             hasResolution = true;
         } else if (key == "heightScale") {
             if (!v.is_number() || !std::isfinite(v.number())) fail(key, "expected a number");
-            spec.heightScale = static_cast<float>(v.number());
+            parsed.heightScale = static_cast<float>(v.number());
         } else if (key == "heights") {
             if (!v.is_array()) fail(key, "expected a list of numbers");
-            spec.heights.reserve(v.size());
+            parsed.heights.reserve(v.size());
             for (size_t k = 0; k < v.size(); ++k) {
                 if (!v[k].is_number() || !std::isfinite(v[k].number()))
                     fail("heights[" + std::to_string(k) + "]", "expected a number");
-                spec.heights.push_back(static_cast<float>(v[k].number()));
+                parsed.heights.push_back(static_cast<float>(v[k].number()));
             }
             hasHeights = true;
         } else if (key == "noise") {
             if (!v.is_object()) fail(key, "expected an object");
-            spec.noise = true;
+            parsed.noise = true;
             for (const auto& n : v) {
                 const std::string k = n.key();
                 const JsonNode& x = n.value();
                 const std::string where = "noise." + k;
                 if (k == "seed") {
                     if (!x.is_number_integer() || x.integer() < 0) fail(where, "expected a whole number, 0 or more");
-                    spec.noiseSettings.seed = static_cast<uint64_t>(x.integer());
+                    parsed.noiseSettings.seed = static_cast<uint64_t>(x.integer());
                 } else if (k == "octaves") {
                     if (!x.is_number_integer() || x.integer() < 1 || x.integer() > 16) fail(where, "expected 1 to 16");
-                    spec.noiseSettings.octaves = static_cast<int>(x.integer());
+                    parsed.noiseSettings.octaves = static_cast<int>(x.integer());
                 } else if (k == "frequency") {
-                    spec.noiseSettings.frequency = positiveNumber(x, where);
+                    parsed.noiseSettings.frequency = positiveNumber(x, where);
                 } else if (k == "persistence") {
-                    spec.noiseSettings.persistence = positiveNumber(x, where);
+                    parsed.noiseSettings.persistence = positiveNumber(x, where);
                 } else {
                     fail(where, "unknown setting (seed, octaves, frequency, persistence)");
                 }
@@ -98,13 +98,13 @@ TerrainSpec parseTerrain(ContentFiles& files, const std::string& path) {
     }
     if (!hasSize) fail("size", "missing");
     if (!hasResolution) fail("resolution", "missing");
-    if (hasHeights && spec.noise) fail("noise", "give heights or noise, not both");
-    const size_t want = static_cast<size_t>(spec.columns) * static_cast<size_t>(spec.rows);
-    if (hasHeights && spec.heights.size() != want)
-        fail("heights", "a " + std::to_string(spec.columns) + " x " + std::to_string(spec.rows) + " grid needs " +
-                            std::to_string(want) + " heights, got " + std::to_string(spec.heights.size()));
-    if (!hasHeights) spec.heights.assign(want, 0.0f);
-    return spec;
+    if (hasHeights && parsed.noise) fail("noise", "give heights or noise, not both");
+    const size_t want = static_cast<size_t>(parsed.columns) * static_cast<size_t>(parsed.rows);
+    if (hasHeights && parsed.heights.size() != want)
+        fail("heights", "a " + std::to_string(parsed.columns) + " x " + std::to_string(parsed.rows) + " grid needs " +
+                            std::to_string(want) + " heights, got " + std::to_string(parsed.heights.size()));
+    if (!hasHeights) parsed.heights.assign(want, 0.0f);
+    return parsed;
 }
 
 // Terrains by file, for the life of the process (assets outlive the scenes that use them).
@@ -124,12 +124,12 @@ void registerTerrainAssetKind() {
         const std::string key = files.resolve(path).string();
         auto& cache = loaded();
         if (auto it = cache.find(key); it != cache.end()) return it->second.get();
-        TerrainSpec spec = parseTerrain(files, path);
+        TerrainFile parsed = parseTerrain(files, path);
         auto data = std::make_unique<TerrainData>();
-        data->setGrid(spec.columns, spec.rows, std::move(spec.heights));
-        data->setSize(spec.size);
-        data->setHeightScale(spec.heightScale);
-        if (spec.noise) data->generateNoise(spec.noiseSettings);
+        data->setGrid(parsed.columns, parsed.rows, std::move(parsed.heights));
+        data->setSize(parsed.size);
+        data->setHeightScale(parsed.heightScale);
+        if (parsed.noise) data->generateNoise(parsed.noiseSettings);
         TerrainData* raw = data.get();
         cache.emplace(key, std::move(data));
         return raw;

@@ -39,17 +39,19 @@ std::unique_ptr<Material> Material::clone() const {
     return copy;
 }
 
-MaterialData parseMaterial(const JsonNode& root, const std::string& file) {
+MaterialData parseMaterial(const JsonNode& root, const std::string& file) { return parseMaterial(root, file, ""); }
+
+MaterialData parseMaterial(const JsonNode& root, const std::string& file, const std::string& path) {
     ContentReader in(file);
-    in.requireObject(root, "", "a material object");
-    in.checkKeys(root, "", {"color", "mainTexture", "mainTextureOffset", "mainTextureScale", "lit", "transparent"});
+    in.requireObject(root, path, "a material object");
+    in.checkKeys(root, path, {"color", "mainTexture", "mainTextureOffset", "mainTextureScale", "lit", "transparent"});
     MaterialData m;
-    if (const JsonNode* v = root.find("color")) m.color = in.color(*v, "/color");
-    if (const JsonNode* v = root.find("mainTexture")) m.mainTexture = in.string(*v, "/mainTexture");
-    if (const JsonNode* v = root.find("mainTextureOffset")) m.mainTextureOffset = in.vec2(*v, "/mainTextureOffset");
-    if (const JsonNode* v = root.find("mainTextureScale")) m.mainTextureScale = in.vec2(*v, "/mainTextureScale");
-    if (const JsonNode* v = root.find("lit")) m.lit = in.boolean(*v, "/lit");
-    if (const JsonNode* v = root.find("transparent")) m.transparent = in.boolean(*v, "/transparent");
+    if (const JsonNode* v = root.find("color")) m.color = in.color(*v, path + "/color");
+    if (const JsonNode* v = root.find("mainTexture")) m.mainTexture = in.string(*v, path + "/mainTexture");
+    if (const JsonNode* v = root.find("mainTextureOffset")) m.mainTextureOffset = in.vec2(*v, path + "/mainTextureOffset");
+    if (const JsonNode* v = root.find("mainTextureScale")) m.mainTextureScale = in.vec2(*v, path + "/mainTextureScale");
+    if (const JsonNode* v = root.find("lit")) m.lit = in.boolean(*v, path + "/lit");
+    if (const JsonNode* v = root.find("transparent")) m.transparent = in.boolean(*v, path + "/transparent");
     return m;
 }
 
@@ -70,17 +72,22 @@ Material* loadMaterial(ContentFiles& files, const std::string& path) {
     auto it = materialCache().find(key);
     if (it != materialCache().end()) return it->second.get();
     const MaterialData d = parseMaterial(files, path);
+    std::unique_ptr<Material> m = makeMaterial(d, path);
+    Material* raw = m.get();
+    materialCache()[key] = std::move(m);
+    return raw;
+}
+
+std::unique_ptr<Material> makeMaterial(const MaterialData& d, std::string name) {
     auto m = std::make_unique<Material>();
-    m->name = path;
+    m->name = std::move(name);
     m->color = d.color;
     m->mainTexture = d.mainTexture;
     m->lit = d.lit;
     m->transparent = d.transparent;
     m->setMainTextureOffset(d.mainTextureOffset);
     m->setMainTextureScale(d.mainTextureScale);
-    Material* raw = m.get();
-    materialCache()[key] = std::move(m);
-    return raw;
+    return m;
 }
 
 void registerMaterialAssetKind() {

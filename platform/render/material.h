@@ -60,10 +60,15 @@ struct MaterialData {
 
 // Throws SceneError naming the file and the JSON path of the fault.
 MaterialData parseMaterial(const JsonNode& root, const std::string& file);
+// A material object inside another file (a model's materials), at JSON path `path`.
+MaterialData parseMaterial(const JsonNode& node, const std::string& file, const std::string& path);
 MaterialData parseMaterial(ContentFiles& files, const std::string& path);
 // The material of a file, made once per content folder and kept for the life of the program.
 // Main thread; throws SceneError.
 Material* loadMaterial(ContentFiles& files, const std::string& path);
+
+// A new material with the settings of `data`.
+std::unique_ptr<Material> makeMaterial(const MaterialData& data, std::string name);
 
 // Registers the "material" asset kind (done by registerRenderTypes).
 void registerMaterialAssetKind();

@@ -1,6 +1,9 @@
 #pragma once
 // Registration of the render module's types (Material, Renderer, ParticleSystem,
-// LookAtConstraint, ConstraintSource) and the "material" asset kind.
+// LookAtConstraint, ConstraintSource, Camera, Light, RenderSettings, Skybox, MeshFilter,
+// MeshRenderer, ModelRenderer, Terrain, TerrainLayer, ParticleRenderer, and the asset types
+// Mesh, Texture, RenderTexture, SkyMaterial, Model) and the asset kinds "material", "texture",
+// "model", "sky" and "renderTexture".
 
 namespace platform {
 class TypeRegistry;

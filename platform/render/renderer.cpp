@@ -1,6 +1,8 @@
 #include "platform/render/renderer.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/render_registry.h"
 
 namespace platform {
 
@@ -51,6 +53,9 @@ Material* Renderer::materialToDraw(int slot) const {
     if (hasMaterialInstance(slot)) return instances_[slot].get();
     return sharedMaterial(slot);
 }
+
+void Renderer::onEnable() { RenderRegistry::of(world()).renderers.add(this); }
+void Renderer::onDisable() { RenderRegistry::of(world()).renderers.remove(this); }
 
 Bounds Renderer::bounds() const { return Bounds{transform().position(), Vec3::zero()}; }
 

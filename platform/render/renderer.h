@@ -8,6 +8,9 @@
 // sharedMaterial() always answers the shared one; materialToDraw() is what a frame draws.
 // Instantiating the object copies the shared materials, not the copies: a clone makes its own
 // copy on first use.
+//
+// While enabled, a renderer is known to the render system, which asks it each frame what to
+// draw (collect()). Subclasses that override onEnable or onDisable call the base's.
 
 #include <memory>
 #include <vector>
@@ -18,6 +21,9 @@
 #include "platform/render/material.h"
 
 namespace platform {
+
+struct RenderItem;
+struct RenderView;
 
 class Renderer : public Component {
 public:
@@ -39,6 +45,14 @@ public:
     // World-space bounds of what it draws; empty (zero size at the object's position) until
     // there is geometry.
     virtual Bounds bounds() const;
+    // Effects (trails, particles) are left out of an object's combined bounds.
+    virtual bool isEffect() const { return false; }
+    // Adds what it draws for a view (a camera, or the shadow pass) to `out`; world bounds of
+    // each item let the render system cull it.
+    virtual void collect(const RenderView& view, std::vector<RenderItem>& out) const {}
+
+    void onEnable() override;
+    void onDisable() override;
 
     ~Renderer() override;
 

@@ -13,7 +13,7 @@
 #include "platform/ui/image_geometry.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/sprite.h"
-#include "platform/ui/unit_fraction.h"
+#include "platform/core/unit_interval.h"
 
 namespace platform {
 
@@ -49,7 +49,7 @@ public:
     // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial360: 0 bottom, 1 right,
     // 2 top, 3 left.
     int fillOrigin = 0;
-    UnitFraction fillAmount = 1.0f;
+    UnitInterval fillAmount = 1.0f;
     bool fillClockwise = true;
     // Sliced: draw the middle cell too.
     bool fillCenter = true;

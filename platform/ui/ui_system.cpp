@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <stdexcept>
+#include <exception>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/draw_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_target.h"
-#include "platform/ui/toast.h"
 
 namespace platform {
 
@@ -390,6 +389,8 @@ void UISystem::drawOverlay(DrawBuilder& out) {
 }
 
 void UISystem::buildDrawList() {
+    // What the frame's updates changed (slider values, grid children) shows in this frame.
+    updateLayout();
     overlay_.clear();
     const std::vector<OverlayDrawer*> drawers = OverlayDrawer::all();
     for (OverlayDrawer* d : drawers) {
@@ -421,19 +422,5 @@ void UISystem::buildDrawList() {
 }
 
 void UISystem::render() { buildDrawList(); }
-
-// ---------------------------------------------------------------- Toast
-
-void Toast::show(const std::string& text) {
-    if (UISystem* ui = UISystem::currentOrNull())
-        ui->showToast(text, kSeconds);
-    else
-        log::info("toast: " + text);
-}
-
-std::string Toast::text() {
-    const UISystem* ui = UISystem::currentOrNull();
-    return ui ? ui->toastText() : std::string();
-}
 
 }  // namespace platform

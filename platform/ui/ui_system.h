@@ -33,6 +33,7 @@ class Input;
 class Canvas;
 class Graphic;
 class Component;
+class DrawBuilder;
 
 class UISystem : public FrameSubsystem {
 public:
@@ -59,9 +60,10 @@ public:
 
     // ---- the screen
     Vec2 screenSize() const { return screen_; }
-    // Also resets the safe area to the whole screen unless one was set.
+    // The window backend calls this when the window changes size.
     void setScreenSize(Vec2 size);
-    // The part of the screen clear of notches and rounded corners, in screen pixels.
+    // The part of the screen clear of notches and rounded corners, in screen pixels; the whole
+    // screen until the platform sets one.
     Rect safeArea() const;
     void setSafeArea(Rect area);
     void resetSafeArea() { safeAreaSet_ = false; }
@@ -123,8 +125,8 @@ private:
     void cancelPointer(int id, PointerState& s);
     void updateHover();
     void feedControls();
-    void drawToast(class DrawBuilder& out);
-    void drawOverlay(class DrawBuilder& out);
+    void drawToast(DrawBuilder& out);
+    void drawOverlay(DrawBuilder& out);
 
     World& world_;
     Input& input_;

@@ -129,3 +129,25 @@ TEST_F(JoystickTest, ReleaseAllDropsOneSourceOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputPointerTest, TouchesLeaveAfterLiftingButTheMouseStays) {
+    platform::World world;
+    platform::Input input(world);
+    input.pointerEvent(0, {10, 20}, true);
+    input.pointerEvent(7, {300, 400}, true);
+    world.runFrame(1.0 / 60);
+    ASSERT_EQ(input.pointers().size(), 2u);
+    input.pointerEvent(0, {12, 22}, false);
+    input.pointerEvent(7, {300, 400}, false);
+    world.runFrame(1.0 / 60);
+    EXPECT_TRUE(input.pointers()[0].released);
+    world.runFrame(1.0 / 60);
+    ASSERT_EQ(input.pointers().size(), 1u) << "the lifted touch is gone";
+    EXPECT_EQ(input.pointers()[0].id, 0);
+    EXPECT_FALSE(input.pointers()[0].held);
+    EXPECT_EQ(input.pointers()[0].position, (platform::Vec2{12, 22}));
+}
+
+}  // namespace

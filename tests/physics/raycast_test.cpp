@@ -5,6 +5,9 @@
 #include <limits>
 #include <string>
 
+#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+#include <btBulletDynamicsCommon.h>
+
 #include "physics_test_support.h"
 #include "platform/core/terrain_data.h"
 
@@ -109,6 +112,30 @@ TEST_F(RaycastTest, HitsABodysChildColliderAndNamesTheBody) {
     EXPECT_FALSE(physics->raycast({20, 10, 2}, {0, -1, 0}, kInf, platform::kAllLayers, truck));
 }
 
+TEST_F(RaycastTest, EachShapeOfABodyIsNamedWhateverItsKind) {
+    GameObject* cart = bodyBox("Cart", {-30, 0, 0}, {2, 1, 2}, true);
+    GameObject* ball = object("Ball", {0, 1.5f, 0}, cart);
+    ball->addComponent<platform::SphereCollider>()->radius = 0.5f;
+    GameObject* pole = object("Pole", {3, 0, 0}, cart);
+    auto* capsule = pole->addComponent<platform::CapsuleCollider>();
+    capsule->radius = 0.25f;
+    capsule->height = 4;
+    world->attachToScene(ball);
+    world->attachToScene(pole);
+    struct Probe {
+        Vec3 from;
+        const char* name;
+        float y;
+    };
+    for (const Probe& p : {Probe{{-30, 10, 0}, "Ball", 2}, Probe{{-27, 10, 0}, "Pole", 2}, Probe{{-29.5f, 10, 0.5f}, "Cart", 0.5f}}) {
+        const auto hit = physics->raycast(p.from, Vec3::down());
+        ASSERT_TRUE(hit) << p.name;
+        EXPECT_EQ(hit->collider->gameObject().name(), p.name);
+        EXPECT_EQ(hit->rigidbody, rb(cart)) << p.name;
+        EXPECT_NEAR(hit->point.y, p.y, 2e-3f) << p.name;
+    }
+}
+
 TEST_F(RaycastTest, ASphereGivesTheNormalAtThePointHit) {
     GameObject* ball = object("Ball", {0, 0, -20});
     ball->addComponent<platform::SphereCollider>()->radius = 2;
@@ -152,6 +179,42 @@ TEST_F(RaycastTest, StaysPreciseOnLargeShapesAndLongRays) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject().name(), "Post");
     EXPECT_NEAR(hit->distance, 1299.9f, 1e-2f);
+}
+
+TEST_F(RaycastTest, AFourKilometreGroundBoxIsHitExactlyFarFromItsCentre) {
+    // Bullet's own ray test against a box this size lands centimetres off; rays here must not.
+    staticBox("Ground", {0, -1, 0}, {4000, 2, 4000});  // its top at y = 0
+    GameObject* truck = bodyBox("Truck", {0, 50, 0}, {2, 1, 4}, true);
+    const auto caster = physics->makeVehicleRaycaster(*rb(truck));
+    for (Vec3 at : {Vec3{2000 - 1, 0, 0}, Vec3{0, 0, -1999.5f}, Vec3{1414, 0, 1414}, Vec3{-1700.25f, 0, 1050.75f}}) {
+        const auto hit = physics->raycast(at + Vec3{0, 1.5f, 0}, Vec3::down());
+        ASSERT_TRUE(hit) << at.x << ", " << at.z;
+        EXPECT_NEAR(hit->distance, 1.5f, 1e-3f) << at.x << ", " << at.z;
+        EXPECT_NEAR(hit->point.y, 0, 1e-3f) << at.x << ", " << at.z;
+        EXPECT_NEAR(hit->normal.y, 1, 1e-4f) << at.x << ", " << at.z;
+        // A wheel's ray: short, slightly slanted, from above the ground.
+        btVehicleRaycaster::btVehicleRaycasterResult result;
+        const btVector3 from(at.x, 1.2f, at.z), to(at.x + 0.1f, -0.8f, at.z - 0.05f);
+        ASSERT_TRUE(caster->castRay(from, to, result)) << at.x << ", " << at.z;
+        EXPECT_NEAR(result.m_distFraction, 0.6f, 5e-4f) << at.x << ", " << at.z;
+        EXPECT_NEAR(result.m_hitPointInWorld.y(), 0, 1e-3f) << at.x << ", " << at.z;
+        EXPECT_NEAR(result.m_hitNormalInWorld.y(), 1, 1e-4f) << at.x << ", " << at.z;
+    }
+}
+
+TEST_F(RaycastTest, TheVehicleRaycasterSkipsItsChassisAndTriggers) {
+    staticBox("Road", {40, -0.5f, 0}, {10, 1, 10});
+    staticBox("Gate", {40, 1, 0}, {4, 1, 4}, true);
+    GameObject* truck = bodyBox("Truck", {40, 2.5f, 0}, {2, 1, 4}, true);
+    const auto caster = physics->makeVehicleRaycaster(*rb(truck));
+    btVehicleRaycaster::btVehicleRaycasterResult result;
+    // From inside the chassis, down through the gate, onto the road.
+    void* hit = caster->castRay(btVector3(40, 2.5f, 1), btVector3(40, -2.5f, 1), result);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(result.m_hitPointInWorld.y(), 0, 1e-3f);  // the road's top, not the gate's (1.5)
+    EXPECT_NEAR(result.m_distFraction, 0.5f, 1e-3f);
+    EXPECT_NEAR(result.m_hitNormalInWorld.y(), 1, 1e-4f);
+    EXPECT_FALSE(caster->castRay(btVector3(40, 2.5f, 1), btVector3(40, 0.5f, 1), result)) << "only chassis and gate";
 }
 
 TEST_F(RaycastTest, SeesStaticCollidersWhereTheirTransformsWereAtTheLastStep) {

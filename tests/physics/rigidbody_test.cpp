@@ -2,8 +2,11 @@
 // collisions and compound shapes from child colliders.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "physics_test_support.h"
 #include "platform/physics/constant_force.h"
@@ -209,6 +212,57 @@ TEST_F(RigidbodyTest, ChildCollidersFormTheBodysCompoundShapeAtTheirOffsets) {
     EXPECT_EQ(foot->getComponent<platform::Collider>()->attachedRigidbody(), rb(rig));
 }
 
+TEST_F(RigidbodyTest, AChildColliderMovedWithinItsBodyTakesItsShapeAlong) {
+    GameObject* crane = object("Crane", {0, 10, 0});
+    crane->addComponent<Rigidbody>()->useGravity = false;
+    GameObject* hook = object("Hook", {0, 0, 0}, crane);
+    addBox(hook, {1, 1, 1});
+    world->attachToScene(crane);
+    steps(1);
+    auto hitAt = [&](float x) {
+        const auto hit = physics->raycast({x, 20, 0}, Vec3::down());
+        return hit ? hit->collider->gameObject().name() : std::string();
+    };
+    EXPECT_EQ(hitAt(0), "Hook");
+    hook->transform().setLocalPosition({5, 0, 0});
+    steps(1);
+    EXPECT_EQ(hitAt(0), "");
+    EXPECT_EQ(hitAt(5), "Hook");
+    EXPECT_EQ(crane->transform().position(), (Vec3{0, 10, 0}));
+}
+
+TEST_F(RigidbodyTest, TheBulletBodyIsBuiltOnlyOnDemandAndItsVersionTellsANewOneFromTheOld) {
+    GameObject* crate = bodyBox("Crate", {0, 5, 0}, {1, 1, 1});
+    Rigidbody* body = rb(crate);
+    EXPECT_EQ(body->bulletBodyIfBuilt(), nullptr) << "not built before the first step or use";
+    const uint64_t unbuilt = body->bodyVersion();
+    btRigidBody* built = body->bulletBody();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(body->bulletBodyIfBuilt(), built);
+    const uint64_t first = body->bodyVersion();
+    EXPECT_NE(first, unbuilt);
+    // Steps, a kinematic spell and a reshape keep the same body.
+    steps(3);
+    body->isKinematic = true;
+    steps(1);
+    body->isKinematic = false;
+    crate->getComponent<platform::BoxCollider>()->size = {1, 2, 1};
+    steps(2);
+    EXPECT_EQ(body->bulletBodyIfBuilt(), built);
+    EXPECT_EQ(body->bodyVersion(), first);
+    // Disabled, the body is freed; enabled again, a new one comes at the next step.
+    body->setEnabled(false);
+    EXPECT_EQ(body->bulletBodyIfBuilt(), nullptr);
+    const uint64_t freed = body->bodyVersion();
+    EXPECT_NE(freed, first);
+    body->setEnabled(true);
+    EXPECT_EQ(body->bulletBodyIfBuilt(), nullptr) << "asking never builds";
+    steps(1);
+    ASSERT_NE(body->bulletBodyIfBuilt(), nullptr);
+    EXPECT_NE(body->bodyVersion(), freed);
+    EXPECT_NE(body->bodyVersion(), first);
+}
+
 TEST_F(RigidbodyTest, AChildWithItsOwnRigidbodyIsABodyOfItsOwn) {
     GameObject* cart = bodyBox("Cart", {0, 0, 0}, {1, 1, 1}, false, false);
     rb(cart)->setVelocity({1, 0, 0});
@@ -268,6 +322,14 @@ TEST_F(RigidbodyTest, ChangedFieldsAndScaleReshapeColliders) {
     crate->transform().setLocalScale({1, 0.5f, 1});
     steps(100);
     EXPECT_NEAR(crate->transform().position().y, 0.75f, 0.03f);
+    // A static collider's new centre moves its shape without a transform change.
+    GameObject* post = staticBox("Post", {10, 0.5f, 0}, {1, 1, 1});
+    auto hitAt = [&](float x) { return physics->raycast({x, 5, 0}, Vec3::down())->collider->gameObject().name(); };
+    EXPECT_EQ(hitAt(10), "Post");
+    post->getComponent<platform::BoxCollider>()->center = {3, 0, 0};
+    steps(1);
+    EXPECT_EQ(hitAt(10), "Floor");
+    EXPECT_EQ(hitAt(13), "Post");
 }
 
 }  // namespace

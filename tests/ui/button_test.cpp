@@ -66,25 +66,29 @@ TEST_F(ButtonTest, ListenersCanBeAddedRemovedAndReplacedAtRunTime) {
 }
 
 TEST_F(ButtonTest, ANonInteractableButtonTakesThePressAndDoesNothing) {
-    platform::Button* below = button("Below", root, {300, 100});
-    below->transform().setSiblingIndex(0);  // drawn first, so under Play
-    below->onClick.addListener(probe, "Click");
-    play->onClick.bindings.push_back(binding("Note", "play"));
-    play->interactable = false;
+    // A shop card that is a button itself, with a Buy button on it.
+    platform::Button* card = button("Card", root, {800, 600});
+    card->onClick.addListener(probe, "Click");
+    platform::Button* buy = button("Buy", &card->gameObject(), {300, 100});
+    buy->onClick.bindings.push_back(binding("Note", "buy"));
+    buy->interactable = false;
     frame();
-    EXPECT_EQ(play->state(), platform::Selectable::State::Disabled);
-    EXPECT_EQ(tint(), play->disabledColor);
+    EXPECT_EQ(buy->state(), platform::Selectable::State::Disabled);
+    EXPECT_EQ(buy->graphic()->tint(), buy->disabledColor);
     tap(1, inside);
     EXPECT_EQ(probe->note, "");
-    EXPECT_EQ(probe->clicks, 0) << "the press does not fall through to what is below";
-    EXPECT_FALSE(play->isPressed());
+    EXPECT_EQ(probe->clicks, 0) << "the press does not pass on to the card around it";
+    EXPECT_FALSE(buy->isPressed());
+    EXPECT_FALSE(card->isPressed());
 
-    play->interactable = true;
+    buy->interactable = true;
     frame();
-    EXPECT_EQ(tint(), play->normalColor);
+    EXPECT_EQ(buy->graphic()->tint(), buy->normalColor);
     tap(1, inside);
-    EXPECT_EQ(probe->note, "play");
+    EXPECT_EQ(probe->note, "buy");
     EXPECT_EQ(probe->clicks, 0);
+    tap(1, {960, 300});  // on the card, off the Buy button
+    EXPECT_EQ(probe->clicks, 1);
 }
 
 TEST_F(ButtonTest, ItLooksPressedWhileHeldOverItAndClicksOnReleaseOverIt) {

@@ -28,6 +28,19 @@ TEST_F(HitTest, LaterSiblingsAndChildrenAreOnTop) {
     EXPECT_EQ(ui->hitTest({960, 540}), a);
 }
 
+TEST_F(HitTest, OfOverlappingButtonsOnlyTheTopOneClicks) {
+    platform::GameObject* root = &canvas()->gameObject();
+    platform::Button* back = button("Back", root, {400, 200}, {-100, 0});
+    platform::Button* front = button("Front", root, {400, 200}, {100, 0});
+    std::vector<std::string> clicks;
+    back->onClick.addListener([&](const platform::Value&) { clicks.push_back("back"); });
+    front->onClick.addListener([&](const platform::Value&) { clicks.push_back("front"); });
+    tap(1, {960, 540});   // both cover it
+    tap(1, {700, 540});   // only the back one
+    tap(1, {1200, 540});  // only the front one
+    EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back", "front"}));
+}
+
 TEST_F(HitTest, AHigherSortingOrderIsOnTopWhateverCameFirst) {
     platform::Canvas* high = canvas(5, "High");
     platform::Canvas* low = canvas(0, "Low");

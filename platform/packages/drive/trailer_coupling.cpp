@@ -67,8 +67,10 @@ void TrailerCoupling::SetKinematic(bool kinematic) {
 }
 
 bool TrailerCoupling::bodyAlive() const {
+    // Asked from inside the Bullet step too: nothing here may build a body.
     Rigidbody* rb = rigidbody_.get();
-    return rb && rb->physicsWorld() == physics_ && rb->isActiveAndEnabled();
+    return rb && rb->physicsWorld() == physics_ && rb->isActiveAndEnabled() && rb->bulletBodyIfBuilt() == rigBody_ &&
+           rb->bodyVersion() == rigBodyVersion_;
 }
 
 bool TrailerCoupling::ensureRig() {
@@ -90,7 +92,8 @@ bool TrailerCoupling::ensureRig() {
     }
     btRigidBody* body = rb->isActiveAndEnabled() ? rb->bulletBody() : nullptr;
     PhysicsWorld* physics = rb->physicsWorld();
-    if (rig_ && (body != rigBody_ || physics != physics_ || t != rigTuning_ || rb->centerOfMass != rigCom_)) {
+    if (rig_ && (body != rigBody_ || rb->bodyVersion() != rigBodyVersion_ || physics != physics_ || t != rigTuning_ ||
+                 rb->centerOfMass != rigCom_)) {
         removeConstraint();
         dropRig();
     }
@@ -99,6 +102,7 @@ bool TrailerCoupling::ensureRig() {
     rig_ = std::make_unique<VehicleRig>(*physics->bulletWorld(), *body, *t, body->getWorldTransform().inverse() * object);
     rig_->setGuard([this] { return bodyAlive(); });
     rigBody_ = body;
+    rigBodyVersion_ = rb->bodyVersion();
     physics_ = physics;
     rigTuning_ = t;
     rigCom_ = rb->centerOfMass;
@@ -110,6 +114,7 @@ void TrailerCoupling::dropRig() {
     if (!physics_ || PhysicsWorld::of(world()) != physics_) rig_->abandon();
     rig_.reset();
     rigBody_ = nullptr;
+    rigBodyVersion_ = 0;
     rigTuning_ = nullptr;
 }
 
@@ -119,14 +124,16 @@ void TrailerCoupling::removeConstraint() {
     const bool worldAlive = physics_ && PhysicsWorld::of(world()) == physics_;
     // The physics world takes a joint out with either body; only a joint between two live
     // bodies is still ours to take out.
-    const bool trailerLive = bodyAlive() && rigidbody_->bulletBody() == rigBody_;
+    const bool trailerLive = bodyAlive();
     Rigidbody* trb = t ? t->rigidbody() : nullptr;
-    const bool tractorLive = trb && trb->physicsWorld() == physics_ && trb->isActiveAndEnabled() && trb->bulletBody() == tractorBody_;
+    const bool tractorLive = trb && trb->physicsWorld() == physics_ && trb->isActiveAndEnabled() &&
+                             trb->bulletBodyIfBuilt() == tractorBody_ && trb->bodyVersion() == tractorBodyVersion_;
     if (worldAlive && trailerLive && tractorLive) physics_->bulletWorld()->removeConstraint(constraint_.get());
     if (t && t->rig()) t->rig()->unignore(rigBody_);
     if (rig_) rig_->unignore(tractorBody_);
     constraint_.reset();
     tractorBody_ = nullptr;
+    tractorBodyVersion_ = 0;
 }
 
 void TrailerCoupling::seatAtHitch(VehicleController& t, btRigidBody& truck) {
@@ -150,11 +157,12 @@ void TrailerCoupling::fixedUpdate() {
     VehicleController* t = tractorController();
     VehicleRig* truckRig = t ? (t->ensureRig(), t->rig()) : nullptr;
     // A tractor rebuilt or gone: its joint went with its old body.
-    if (constraint_ && (!truckRig || &truckRig->body() != tractorBody_)) {
+    Rigidbody* truckBody = truckRig ? t->rigidbody() : nullptr;
+    if (constraint_ && (!truckBody || &truckRig->body() != tractorBody_ || truckBody->bodyVersion() != tractorBodyVersion_)) {
         removeConstraint();
         wantCoupled_ = true;
     }
-    if (wantCoupled_ && !constraint_ && truckRig && rigTuning_->hasKingpin) {
+    if (wantCoupled_ && !constraint_ && truckBody && rigTuning_->hasKingpin) {
         btRigidBody& truck = truckRig->body();
         if (hitchGap() > kSeatedGap) seatAtHitch(*t, truck);
         const Vec3 h = t->rigTuning_->hasHitch ? t->rigTuning_->hitch : Vec3{};
@@ -166,6 +174,7 @@ void TrailerCoupling::fixedUpdate() {
         physics_->bulletWorld()->addConstraint(joint.get(), true);
         constraint_ = std::move(joint);
         tractorBody_ = &truck;
+        tractorBodyVersion_ = truckBody->bodyVersion();
         truckRig->ignore(rigBody_);
         rig_->ignore(&truck);
         wantCoupled_ = false;

@@ -9,6 +9,7 @@
 // The trailer brakes with its tractor, and rolls free while the tractor's controller is
 // disabled.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/component.h"
@@ -66,7 +67,9 @@ private:
     std::unique_ptr<VehicleRig> rig_;
     std::unique_ptr<btTypedConstraint> constraint_;
     btRigidBody* rigBody_ = nullptr;
+    uint64_t rigBodyVersion_ = 0;         // bodyVersion() of the trailer's Rigidbody for rigBody_
     btRigidBody* tractorBody_ = nullptr;  // the body the joint holds
+    uint64_t tractorBodyVersion_ = 0;     // and its Rigidbody's bodyVersion() then
     PhysicsWorld* physics_ = nullptr;
     const VehicleTuning* rigTuning_ = nullptr;
     const VehicleTuning* appliedTuning_ = nullptr;

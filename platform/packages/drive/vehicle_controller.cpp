@@ -68,8 +68,10 @@ void VehicleController::onDisable() {
 void VehicleController::onDestroy() { dropRig(); }
 
 bool VehicleController::bodyAlive() const {
+    // Asked from inside the Bullet step too: nothing here may build a body.
     Rigidbody* rb = rigidbody_.get();
-    return rb && rb->physicsWorld() == rigPhysics_ && rb->isActiveAndEnabled();
+    return rb && rb->physicsWorld() == rigPhysics_ && rb->isActiveAndEnabled() && rb->bulletBodyIfBuilt() == rigBody_ &&
+           rb->bodyVersion() == rigBodyVersion_;
 }
 
 void VehicleController::dropRig() {
@@ -78,6 +80,7 @@ void VehicleController::dropRig() {
     if (!rigPhysics_ || PhysicsWorld::of(world()) != rigPhysics_) rig_->abandon();
     rig_.reset();
     rigBody_ = nullptr;
+    rigBodyVersion_ = 0;
     rigPhysics_ = nullptr;
     rigTuning_ = nullptr;
 }
@@ -104,7 +107,10 @@ bool VehicleController::ensureRig() {
     }
     btRigidBody* body = rb->isActiveAndEnabled() ? rb->bulletBody() : nullptr;
     PhysicsWorld* physics = rb->physicsWorld();
-    if (rig_ && (body != rigBody_ || physics != rigPhysics_ || t != rigTuning_ || rb->centerOfMass != rigCom_)) dropRig();
+    // A body made anew may sit where the old one was: the version tells them apart.
+    if (rig_ && (body != rigBody_ || rb->bodyVersion() != rigBodyVersion_ || physics != rigPhysics_ || t != rigTuning_ ||
+                 rb->centerOfMass != rigCom_))
+        dropRig();
     if (rig_ || !body || !physics || !physics->bulletWorld()) return rig_ != nullptr;
 
     // The Bullet body sits at the centre of mass; the tuning speaks of the object's frame.
@@ -114,6 +120,7 @@ bool VehicleController::ensureRig() {
     rig_->setGuard([this] { return bodyAlive(); });
     rig_->setPowered(isActiveAndEnabled());
     rigBody_ = body;
+    rigBodyVersion_ = rb->bodyVersion();
     rigPhysics_ = physics;
     rigTuning_ = t;
     rigCom_ = rb->centerOfMass;

@@ -10,6 +10,7 @@
 //
 // The tuning's mass and centre of mass are written to the Rigidbody when the controller wakes.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,7 @@ private:
     Ref<Rigidbody> rigidbody_;
     std::unique_ptr<VehicleRig> rig_;
     btRigidBody* rigBody_ = nullptr;
+    uint64_t rigBodyVersion_ = 0;  // the Rigidbody's bodyVersion() when the rig was built on it
     PhysicsWorld* rigPhysics_ = nullptr;
     const VehicleTuning* rigTuning_ = nullptr;
     const VehicleTuning* appliedTuning_ = nullptr;  // whose mass the Rigidbody carries

@@ -1,6 +1,6 @@
 #pragma once
-// UnitFraction: a float field held within 0..1 (fill amounts, normalized positions).
-// Assignments clamp, from C++ as from scene data and scripts; not-a-number becomes 0.
+// UnitInterval: a float held within 0..1 (volumes, fill amounts, normalized positions).
+// Assignments clamp, from C++ and from scene data and scripts alike; not-a-number becomes 0.
 
 #include <string>
 
@@ -8,10 +8,10 @@
 
 namespace platform {
 
-class UnitFraction {
+class UnitInterval {
 public:
-    constexpr UnitFraction(float value = 0) : value_(clamp(value)) {}
-    constexpr UnitFraction& operator=(float value) {
+    constexpr UnitInterval(float value = 0) : value_(clamp(value)) {}
+    constexpr UnitInterval& operator=(float value) {
         value_ = clamp(value);
         return *this;
     }
@@ -24,10 +24,10 @@ private:
 };
 
 template <>
-struct FieldTraits<UnitFraction> {
+struct FieldTraits<UnitInterval> {
     static FieldType type() { return {FieldKind::Float}; }
-    static Value toValue(UnitFraction v) { return Value(static_cast<float>(v)); }
-    static bool fromValue(const Value& v, UnitFraction& out, std::string& err) {
+    static Value toValue(UnitInterval v) { return Value(static_cast<float>(v)); }
+    static bool fromValue(const Value& v, UnitInterval& out, std::string& err) {
         if (!v.isNumber()) return err = mismatch("number", v), false;
         out = v.asFloat();
         return true;

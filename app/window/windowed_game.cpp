@@ -1,0 +1,240 @@
+#include "app/window/windowed_game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game/session.h"
+#include "app/window/event_router.h"
+#include "app/window/frame_loop.h"
+#include "app/window/frame_pacer.h"
+#include "app/window/process_clock.h"
+#include "app/window/ui_bridge.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/gles_device.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/system/application.h"
+#include "platform/system/data_folder.h"
+#include "platform/system/png_file.h"
+#include "platform/system/window.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool writeScreenshot(platform::RenderSystem& render, const std::filesystem::path& file, std::string& error) {
+    platform::RgbaImage image;
+    image.width = render.width();
+    image.height = render.height();
+    image.pixels = render.readPixels();
+    return platform::savePng(file, image, &error);
+}
+
+// screenshot-<n>.png with the first n not taken yet.
+std::filesystem::path nextScreenshotFile() {
+    const std::filesystem::path folder = platform::dataFolder();
+    for (int n = 1;; ++n) {
+        std::filesystem::path f = folder / ("screenshot-" + std::to_string(n) + ".png");
+        std::error_code ec;
+        if (!std::filesystem::exists(f, ec)) return f;
+    }
+}
+
+// SDL subsystems the window's run holds besides video: game controllers and an accelerometer
+// when there are any, and audio. Holding audio keeps a failed device open cheap: SDL's ALSA
+// driver joins a hotplug thread that sleeps in 100 ms steps when its last user quits, and the
+// session would otherwise pay that before the first frame on machines without a sound card.
+class Subsystems {
+public:
+    Subsystems() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) held_ |= SDL_INIT_AUDIO;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            held_ |= SDL_INIT_GAMECONTROLLER;
+        else
+            platform::log::info(std::string("no game controllers: ") + SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+            held_ |= SDL_INIT_SENSOR;
+            for (int k = 0; k < SDL_NumSensors(); ++k)
+                if (SDL_SensorGetDeviceType(k) == SDL_SENSOR_ACCEL) {
+                    SDL_SensorOpen(k);
+                    break;
+                }
+        }
+    }
+    ~Subsystems() {
+        for (Uint32 s : {SDL_INIT_SENSOR, SDL_INIT_GAMECONTROLLER, SDL_INIT_AUDIO})
+            if (held_ & s) SDL_QuitSubSystem(s);
+    }
+    Subsystems(const Subsystems&) = delete;
+    Subsystems& operator=(const Subsystems&) = delete;
+
+private:
+    Uint32 held_ = 0;
+};
+
+class Game {
+public:
+    Game(const Options& options, platform::Window& window, std::ostream& out, std::ostream& err)
+        : options_(options), window_(window), out_(out), err_(err) {}
+
+    int run(std::unique_ptr<platform::RenderDevice> device) {
+        const platform::PixelSize size = window_.drawableSize();
+        GameSession session(options_, std::move(device), size.width, size.height);
+        platform::log::info("window: " + std::to_string(size.width) + "x" + std::to_string(size.height) + " pixels, " +
+                            window_.description() + (window_.vsync() ? ", vsync" : ", no vsync") + ", quality " +
+                            std::to_string(platform::Application::qualityLevel()));
+        // Apply the app's choice now that the video system can take it (SDL itself turns the
+        // screen saver off when it starts).
+        platform::Application::setNeverSleep(platform::Application::neverSleep());
+        try {
+            session.loadFirstScene();
+        } catch (const platform::SceneError& e) {
+            err_ << "crude-courier: " << (options_.scene.empty() ? std::string("the start-up scene")
+                                                                  : "scene '" + options_.scene + "'")
+                 << " did not load: " << e.what() << "\n";
+            return 1;
+        }
+
+        FrameLoop frames(session.world(), session.input());
+        EventRouter router(session.input(), frames);
+        UiBridge bridge;
+        platform::PixelSize drawable = size;
+        const platform::PixelSize units = window_.windowSize();
+        router.setScreen(units.width, units.height, drawable.width, drawable.height);
+        // A request left over from an earlier run in this process must not end this one.
+        platform::Application::clearQuitRequest();
+
+        // With vsync asked for, no faster than the display refreshes (60 Hz when it does not say).
+        FramePacer pacer(options_.vsync ? 1.0 / window_.refreshRate() : 0.0);
+        bool screenshotNow = false;
+        int code = 0;
+        frames.start(steadySeconds());
+        for (;;) {
+            SDL_Event e;
+            bool quit = false;
+            // Halted there is nothing to draw: sleep until the system says something.
+            if (frames.halted() && SDL_WaitEventTimeout(&e, 250))
+                quit |= handle(router, e, screenshotNow);
+            while (!quit && SDL_PollEvent(&e)) quit |= handle(router, e, screenshotNow);
+            if (quit || platform::Application::quitRequested()) break;
+            if (frames.halted()) continue;
+
+            const platform::PixelSize now = window_.drawableSize();
+            if (now.width > 0 && now.height > 0 && !(now == drawable)) {
+                drawable = now;
+                session.resizeScreen(drawable.width, drawable.height);
+                const platform::PixelSize u = window_.windowSize();
+                router.setScreen(u.width, u.height, drawable.width, drawable.height);
+            }
+
+            const double wait = pacer.waitBefore(steadySeconds());
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            pacer.frameStarted(steadySeconds());
+            frames.runFrame(steadySeconds());
+            bridge.submit(session.ui().drawList(), session.ui().fonts(), session.render().sprites());
+            session.render().present(drawable.width, drawable.height);
+            window_.swap();
+            const int64_t shown = frames.framesRun();
+            if (shown == 1) firstFrame();
+
+            if (screenshotNow) {
+                screenshotNow = false;
+                const std::filesystem::path file = nextScreenshotFile();
+                std::string error;
+                if (writeScreenshot(session.render(), file, error))
+                    platform::log::info("screenshot: " + file.string());
+                else
+                    platform::log::error("screenshot: " + error);
+            }
+            if (!options_.screenshot.empty() && shown >= options_.screenshotFrames) {
+                std::string error;
+                if (writeScreenshot(session.render(), options_.screenshot, error)) {
+                    out_ << "screenshot: " << options_.screenshot << " (" << session.render().width() << "x"
+                         << session.render().height() << ")\n";
+                } else {
+                    err_ << "crude-courier: " << error << "\n";
+                    code = 1;
+                }
+                break;
+            }
+            if (options_.secondsGiven && session.world().clock().realtime >= options_.seconds) break;
+        }
+        report(frames, session);
+        return code;
+    }
+
+private:
+    bool handle(EventRouter& router, const SDL_Event& e, bool& screenshotNow) {
+        switch (router.handle(e, steadySeconds())) {
+            case WindowAction::Quit: return true;
+            case WindowAction::ToggleFullscreen: window_.toggleFullscreen(); break;
+            case WindowAction::Screenshot: screenshotNow = true; break;
+            case WindowAction::None: break;
+        }
+        return false;
+    }
+
+    void firstFrame() {
+        const ProcessTimes t = processTimes();
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(1);
+        line << "first frame: " << t.sinceMain * 1000 << " ms after main, " << t.sinceExec * 1000
+             << " ms after the process started; presented at " << t.epochNanoseconds << " ns";
+        platform::log::info(line.str());
+        if (options_.reportFirstFrame) out_ << line.str() << "\n" << std::flush;
+    }
+
+    void report(const FrameLoop& frames, GameSession& session) {
+        std::ostringstream line;
+        line << "window closed after " << frames.framesRun() << " frames, "
+             << static_cast<int>(session.world().clock().realtime * 1000) << " ms of play";
+        if (frames.haltsBegun() > 0)
+            line << ", " << frames.haltsBegun() << " halts (" << static_cast<int>(frames.haltedSeconds() * 1000)
+                 << " ms)";
+        platform::log::info(line.str());
+    }
+
+    const Options& options_;
+    platform::Window& window_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace
+
+int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
+    platform::WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.fullscreen = options.fullscreen;
+    config.vsync = options.vsync;
+    std::string why;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, &why);
+    if (!window) {
+        err << "crude-courier: " << why << "\n";
+        return kNoWindowExitCode;
+    }
+    auto device = platform::GlesDevice::create(&why);
+    if (!device) {
+        err << "crude-courier: the renderer does not start on this OpenGL ES context: " << why << "\n";
+        return kNoWindowExitCode;
+    }
+    Subsystems subsystems;
+    // The session (and its render system) goes before the window's GL context.
+    Game game(options, *window, out, err);
+    return game.run(std::move(device));
+}

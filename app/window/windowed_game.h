@@ -1,0 +1,15 @@
+#pragma once
+// The game in a window: the SDL window with its ES 3.0 context, the game session drawing into
+// it, and the loop (events, frames, the UI over the picture, present, screenshots).
+
+#include <ostream>
+
+#include "app/game/options.h"
+
+// Exit code when no window or no OpenGL ES 3.0 context could be made (no display, say).
+constexpr int kNoWindowExitCode = 3;
+
+// Runs until the window closes, Application::Quit() is called, --seconds have passed or the
+// --screenshot is written. Returns the process exit code; kNoWindowExitCode (with the reason on
+// `err`) when no window opens, before anything else has started.
+int runWindowed(const Options& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,161 @@
+#pragma once
+// RenderSystem: draws the world. The window's entry point.
+//
+//   auto device = GlesDevice::create(&why);        // with the window's ES 3.0 context current
+//   RenderSystem render(world, std::move(device), drawableWidth, drawableHeight);
+//   // each frame: world.runFrame(dt) calls render() in the frame's render phase; then
+//   render.present(drawableWidth, drawableHeight);  // before SDL_GL_SwapWindow
+//   // on a size change: render.resize(w, h); for a screenshot: render.readPixels();
+//
+// render() draws every enabled camera of the world, in order of depth, into an offscreen
+// picture of width x height (cameras with a target texture draw into that texture instead).
+// When no enabled camera draws into the picture in a frame it keeps the previous one, so
+// disabling the driving camera freezes the view. present() copies the picture to the window's
+// default framebuffer (scaled to the size given) with the sprite batch drawn over it, then
+// empties the batch. readPixels() answers the same picture, sprites included, as RGBA bytes,
+// top row first.
+//
+// Per camera: renderers on layers outside its culling mask, outside its view or farther than
+// the quality's draw distance are left out; opaque draws are grouped by shader, material and
+// mesh, and repeated props (same mesh and material) are drawn instanced; the sky comes after
+// the opaque objects, then transparent ones back to front. One directional shadow map covers
+// RenderSettings::shadowDistance metres in front of the first screen camera.
+//
+// One render system per world; it must be destroyed before the device's GL context.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/bounds.h"
+#include "platform/core/world.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_item.h"
+#include "platform/render/sprite_batch.h"
+
+namespace platform {
+
+class Camera;
+class ContentFiles;
+class GameObject;
+class Light;
+class Mesh;
+class RenderSettings;
+class RenderTexture;
+class Texture;
+
+struct QualitySettings {
+    int level = 3;
+    int shadowMapSize = 1024;  // 0: no shadows
+    float drawDistance = 800;  // metres
+    int msaaSamples = 2;       // 1: none
+};
+// Levels 0 (fastest: no shadows, no multisampling) to 5 (best); others are clamped.
+QualitySettings qualitySettings(int level);
+
+struct RenderStats {
+    int camerasDrawn = 0;     // cameras that drew this frame (into the picture or a texture)
+    bool pictureDrawn = false;  // a camera drew into the screen picture
+    int passes = 0;
+    int drawCalls = 0;        // mesh and sky draws, shadow pass included
+    int instancedDraws = 0;   // draws of more than one instance
+    int shadowDrawCalls = 0;
+    int itemsCollected = 0;
+    int itemsCulled = 0;
+    uint64_t triangles = 0;
+    int spriteDrawCalls = 0;
+};
+
+class RenderSystem final : public FrameSubsystem {
+public:
+    // Joins the world's frame.
+    RenderSystem(World& world, std::unique_ptr<RenderDevice> device, int width = 1280, int height = 720);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The newest render system alive, or null.
+    static RenderSystem* currentOrNull();
+
+    World& world() const { return world_; }
+    RenderDevice& device() const { return *device_; }
+
+    // The picture's size in pixels (clamped to 1..8192).
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void setQualityLevel(int level);
+    int qualityLevel() const { return quality_.level; }
+    const QualitySettings& quality() const { return quality_; }
+
+    // Where texture files named by materials are read from (optional: generator names and
+    // loaded textures work without it).
+    void setContentFiles(ContentFiles* files) { files_ = files; }
+
+    SpriteBatch& sprites() { return sprites_; }
+
+    // The frame's render phase.
+    void render() override;
+    // Shows the picture in the window's default framebuffer of that size.
+    void present(int windowWidth, int windowHeight);
+    std::vector<uint8_t> readPixels();
+
+    const RenderStats& stats() const { return stats_; }
+    // The offscreen picture cameras draw into.
+    GpuHandle pictureTarget() const { return scene_; }
+
+    // GPU copies for this system's device, made or refreshed on demand.
+    GpuHandle meshHandle(const Mesh& mesh);
+    GpuHandle textureHandle(const Texture& texture);
+    GpuHandle renderTextureTarget(RenderTexture& texture);
+    // A texture reference or render texture name as drawn: 0 (white) when it names nothing.
+    GpuHandle resolveTexture(const std::string& reference);
+
+private:
+    struct CameraFrame;
+    void ensureTargets();
+    void releaseTargets();
+    FrameUniforms baseUniforms(const RenderSettings* settings, const Light* light) const;
+    bool renderShadows(const Camera& camera, const std::vector<class Renderer*>& renderers, const Light& light,
+                       const RenderSettings* settings, FrameUniforms& frame);
+    void drawCamera(Camera& camera, const std::vector<class Renderer*>& renderers, const FrameUniforms& base,
+                    const RenderSettings* settings);
+    void compose();
+
+    World& world_;
+    std::unique_ptr<RenderDevice> device_;
+    int width_ = 1280, height_ = 720;
+    QualitySettings quality_;
+    ContentFiles* files_ = nullptr;
+    SpriteBatch sprites_;
+    RenderStats stats_;
+
+    GpuHandle scene_ = 0;    // what cameras draw into (multisampled at some levels)
+    GpuHandle output_ = 0;   // the picture with the sprites, as presented
+    GpuHandle shadow_ = 0;
+    int targetsWidth_ = 0, targetsHeight_ = 0, targetsSamples_ = 0, shadowSize_ = 0;
+
+    uint64_t pictureVersion_ = 0;   // bumped when a camera draws into the picture
+    uint64_t composedPicture_ = ~0ull;
+    uint64_t composedSprites_ = ~0ull;
+
+    // Scratch, kept between frames to avoid allocations.
+    std::vector<RenderItem> items_;
+    std::vector<DrawCommand> commands_;
+    std::vector<Mat4> instances_;
+    std::vector<uint32_t> order_;
+    std::vector<SpriteVertex> spriteVertices_;
+    std::vector<SpriteDraw> spriteDraws_;
+    std::unordered_map<std::string, const Texture*> textureNames_;
+
+    RenderSystem* previous_ = nullptr;
+};
+
+// The union of the world bounds of every enabled renderer on the object and its active
+// children, effects (particles, trails) left out. With none, a zero box at the object.
+Bounds combinedRendererBounds(const GameObject& object);
+
+}  // namespace platform

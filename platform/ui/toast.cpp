@@ -1,0 +1,20 @@
+#include "platform/ui/toast.h"
+
+#include "platform/core/log.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+void Toast::show(const std::string& text) {
+    if (UISystem* ui = UISystem::currentOrNull())
+        ui->showToast(text, kSeconds);
+    else
+        log::info("toast: " + text);
+}
+
+std::string Toast::text() {
+    const UISystem* ui = UISystem::currentOrNull();
+    return ui ? ui->toastText() : std::string();
+}
+
+}  // namespace platform

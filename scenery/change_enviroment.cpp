@@ -1,0 +1,37 @@
+#include "scenery/change_enviroment.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/physics/collider.h"
+#include "platform/render/render_settings.h"
+
+platform::Ref<ChangeEnviroment> ChangeEnviroment::Instance;
+
+void ChangeEnviroment::start() {
+    Instance = this;
+    if (TerrainTextures.empty() || !terraindata) {
+        platform::log::error("ChangeEnviroment on '" + gameObject().path() + "': no environments or no terrain data");
+        return;
+    }
+    selectedtexture = platform::randomRange(0, static_cast<int>(TerrainTextures.size()));
+
+    std::vector<platform::TerrainLayer> layers;
+    for (const std::string& texture : TerrainTextures[selectedtexture].Textures) {
+        platform::TerrainLayer layer;
+        layer.texture = texture;
+        layer.tileSize = {700, 700};
+        layers.push_back(layer);
+    }
+    const platform::Vec3 position =
+        terrainTransform ? terrainTransform->transform().position() : transform().position();
+    platform::GameObject* made = platform::createTerrain(world(), terraindata.get(), position);
+    terrain = made->getComponent<platform::Terrain>();
+    if (terrain && !layers.empty()) terrain->layers = std::move(layers);
+    // The ground the vehicles drive on comes with it.
+    if (!made->getComponent<platform::TerrainCollider>())
+        made->addComponent<platform::TerrainCollider>()->terrainData = terraindata.get();
+
+    if (selectedtexture < static_cast<int>(skyboxes.size()) && camera)
+        if (auto* sky = camera->getComponent<platform::Skybox>()) sky->material = skyboxes[selectedtexture];
+}

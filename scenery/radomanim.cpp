@@ -1,0 +1,10 @@
+#include "scenery/radomanim.h"
+
+#include "platform/animation/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+
+void radomanim::start() {
+    no = static_cast<float>(platform::randomRange(0, 5));
+    if (auto* animator = getComponent<platform::Animator>()) animator->SetFloat("Anim", no);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Picks one of five idle animations at random for its object's animator ("Anim" 0 to 4).
+
+#include "platform/core/component.h"
+
+class radomanim : public platform::Component {
+public:
+    float no = 0;
+
+    void start() override;
+};

@@ -1,0 +1,11 @@
+#include "scenery/rotate.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+
+void Rotate::start() { angle = transform().eulerAngles(); }
+
+void Rotate::update() {
+    angle.y += 100.0f * platform::Time::deltaTime();
+    transform().setEulerAngles(angle);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Turns its object about the vertical by a curve over time; pitch and roll are reset to 0.
+
+#include "platform/core/animation_curve.h"
+#include "platform/core/component.h"
+
+class Rotator : public platform::Component {
+public:
+    platform::AnimationCurve curve;
+    float speed = 0;
+    float time = 0;
+
+    void update() override;
+};

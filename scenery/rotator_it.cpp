@@ -1,0 +1,16 @@
+#include "scenery/rotator_it.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+void Rotator_it::start() { OriginalRotate = transform().localEulerAngles(); }
+
+void Rotator_it::update() {
+    rotateDegree = std::fmod(rotateDegree + RotarSpeed * platform::Time::deltaTime(), 360.0f);
+    transform().setLocalRotation(platform::Quat::euler(OriginalRotate.x, rotateDegree, OriginalRotate.z));
+    platform::log::info(std::to_string(rotateDegree));
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Scrolls the main texture of its object's own material along v with game time.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/renderer.h"
+
+class WaterAnimation : public platform::Component {
+public:
+    float scrollSpeed = 0.5f;
+    platform::Ref<platform::Renderer> rend;
+
+    void start() override;
+    void update() override;
+};

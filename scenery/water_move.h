@@ -1,0 +1,17 @@
+#pragma once
+// Scrolls a (shared) water material in both directions each physics step.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/material.h"
+
+class WaterMove : public platform::Component {
+public:
+    float scrollSpeed = 0.9f;
+    float scrollSpeed2 = 0.9f;
+    float offset = 0;
+    float offset2 = 0;
+    platform::Ref<platform::Material> material;
+
+    void fixedUpdate() override;
+};

@@ -1,0 +1,230 @@
+// The render system on OpenGL ES 3 in an offscreen context: what the pictures show. Skipped
+// where no ES 3 context can be made.
+
+#include "platform/render/render_texture.h"
+#include "platform/render/sky.h"
+#include "platform/render/sprite_batch.h"
+#include "platform/render/terrain.h"
+#include "render_system_support.h"
+
+namespace rendertest {
+namespace {
+
+using platform::Light;
+using platform::RenderSettings;
+
+// The pixel (from the top-left) where a world point shows through `camera`.
+void pixelOf(const Camera& camera, Vec3 world, int& x, int& y) {
+    const Vec3 v = camera.worldToViewportPoint(world, camera.aspect(kWidth, kHeight));
+    x = std::clamp(static_cast<int>(v.x * kWidth), 0, kWidth - 1);
+    y = std::clamp(static_cast<int>((1 - v.y) * kHeight), 0, kHeight - 1);
+}
+
+TEST_F(GlRenderTest, AnUnlitBoxShowsItsColourInTheMiddleAndTheClearColourInTheCorners) {
+    Camera* cam = camera({0, 0, 0});
+    cam->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+    box({0, 0, 5}, material({1, 0.5f, 0, 1}));
+    draw();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), {1, 0.5f, 0, 1}));
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_TRUE(closeTo(pixel(x, y), {0.1f, 0.2f, 0.3f, 1})) << x << ", " << y;
+    EXPECT_EQ(pixel(0, 0).a, 255);
+}
+
+TEST_F(GlRenderTest, TheBoxIsWhereTheCameraSeesIt) {
+    // Off-centre and to the upper right: the picture's rows run top first, +X is right.
+    Camera* cam = camera({0, 0, 0});
+    box({1.2f, 0.8f, 5}, material(Color::green()), {0.6f, 0.6f, 0.6f});
+    draw();
+    int x, y;
+    pixelOf(*cam, {1.2f, 0.8f, 4.7f}, x, y);
+    EXPECT_GT(x, kWidth / 2);
+    EXPECT_LT(y, kHeight / 2);
+    EXPECT_TRUE(closeTo(pixel(x, y), Color::green()));
+    EXPECT_TRUE(closeTo(pixel(kWidth - 1 - x, kHeight - 1 - y), Color::black())) << "the mirrored spot is empty";
+}
+
+TEST_F(GlRenderTest, FogTintsDistantObjectsTowardsTheFogColour) {
+    Camera* cam = camera({0, 0, 0});
+    auto* settings = world->createObject("Settings")->addComponent<RenderSettings>();
+    settings->fog = true;
+    settings->fogColor = {0.8f, 0.8f, 0.9f, 1};
+    settings->fogStart = 10;
+    settings->fogEnd = 60;
+    Material* red = material(Color::red());
+    box({-1.2f, 0, 5}, red, {1, 1, 0.1f}, "Near");
+    box({15, 0, 55}, red, {8, 8, 0.1f}, "Far");
+    draw();
+    int nx, ny, fx, fy;
+    pixelOf(*cam, {-1.2f, 0, 4.95f}, nx, ny);
+    pixelOf(*cam, {15, 0, 54.95f}, fx, fy);
+    EXPECT_TRUE(closeTo(pixel(nx, ny), Color::red())) << "nearer than the fog's start";
+    // About 57 m away: 93% fog.
+    EXPECT_TRUE(closeTo(pixel(fx, fy), {0.81f, 0.74f, 0.84f, 1}, 16));
+
+    settings->fog = false;
+    draw();
+    EXPECT_TRUE(closeTo(pixel(fx, fy), Color::red())) << "without fog";
+}
+
+class GlShadowTest : public GlRenderTest {
+protected:
+    void build() {
+        cam = camera({0, 10, -6});
+        cam->transform().lookAt({0, 0, 8});
+        auto* settings = world->createObject("Settings")->addComponent<RenderSettings>();
+        settings->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+        sun = world->createObject("Sun")->addComponent<Light>();
+        sun->color = {0.8f, 0.8f, 0.8f, 1};
+        sun->intensity = 1;
+        sun->shadowStrength = 1;
+        sun->transform().setEulerAngles({90, 0, 0});  // straight down
+        Material* white = material(Color::white(), true);
+        box({0, -0.1f, 8}, white, {40, 0.2f, 40}, "Ground");
+        box({0, 4, 8}, white, {2, 2, 2}, "Crate");
+        pixelOf(*cam, {0, 0, 8}, ux, uy);
+        pixelOf(*cam, {5, 0, 8}, ox, oy);
+    }
+    Camera* cam = nullptr;
+    Light* sun = nullptr;
+    int ux = 0, uy = 0, ox = 0, oy = 0;
+};
+
+TEST_F(GlShadowTest, ABoxDarkensTheGroundUnderItAndQualityZeroTurnsShadowsOff) {
+    build();
+    draw();
+    const Rgba under = pixel(ux, uy), open = pixel(ox, oy);
+    EXPECT_TRUE(closeTo(open, {1, 1, 1, 1}, 8)) << "ambient plus the full light";
+    EXPECT_TRUE(closeTo(under, {0.2f, 0.2f, 0.2f, 1}, 12)) << "ambient only";
+
+    system->setQualityLevel(0);
+    draw();
+    EXPECT_TRUE(closeTo(pixel(ux, uy), {1, 1, 1, 1}, 8)) << "no shadows at level 0";
+
+    system->setQualityLevel(3);
+    sun->shadowStrength = 0.5f;
+    draw();
+    EXPECT_TRUE(closeTo(pixel(ux, uy), {0.6f, 0.6f, 0.6f, 1}, 12)) << "half strength";
+}
+
+TEST_F(GlRenderTest, ARenderTexturesPictureShowsOnAQuadThatUsesIt) {
+    platform::RenderTexture screen(32, 32, true, "gl test screen");
+    Camera* inner = camera({100, 0, 0}, {0, 0, 0}, -1, "Inner");
+    inner->targetTexture = &screen;
+    inner->backgroundColor = Color::green();
+    box({100, 0, 5}, material(Color::red()), {1, 1, 1}, "Subject");
+
+    Camera* outer = camera({0, 0, 0}, {0, 0, 0}, 0, "Outer");
+    outer->farClip = 50;  // the subject stays out of this camera's view
+    Material* tv = material(Color::white());
+    tv->mainTexture = "gl test screen";
+    box({0, 0, 5}, tv, {4, 4, 0.1f}, "Tv");
+    draw();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::red())) << "the middle of the inner picture";
+    int x, y;
+    pixelOf(*outer, {-1.2f, 1.2f, 4.95f}, x, y);
+    EXPECT_TRUE(closeTo(pixel(x, y), Color::green())) << "the inner camera's background";
+    EXPECT_TRUE(closeTo(pixel(1, 1), Color::black())) << "outside the quad";
+}
+
+TEST_F(GlRenderTest, DisablingTheCameraFreezesThePicture) {
+    Camera* cam = camera({0, 0, 0});
+    Material* paint = material(Color::red());
+    box({0, 0, 5}, paint);
+    draw();
+    ASSERT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::red()));
+    cam->setEnabled(false);
+    paint->color = Color::blue();
+    draw();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::red())) << "the last picture stays";
+    system->present(kWidth, kHeight);
+    pixels = system->readPixels();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::red())) << "presented again";
+    cam->setEnabled(true);
+    draw();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::blue()));
+}
+
+TEST_F(GlRenderTest, InstancedPropsEachShowWhereTheyStand) {
+    Camera* cam = camera({0, 0, 0});
+    Material* shared = material(Color::yellow());
+    const Vec3 spots[] = {{-2, 0, 8}, {2, 0, 8}, {0, 1.5f, 8}, {0, -1.5f, 8}};
+    for (Vec3 p : spots) box(p, shared, {0.8f, 0.8f, 0.8f});
+    draw();
+    ASSERT_EQ(system->stats().instancedDraws, 1);
+    for (Vec3 p : spots) {
+        int x, y;
+        pixelOf(*cam, {p.x, p.y, p.z - 0.4f}, x, y);
+        EXPECT_TRUE(closeTo(pixel(x, y), Color::yellow())) << p.x << ", " << p.y;
+    }
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::black())) << "nothing between them";
+}
+
+int distance(Rgba p, Color c) {
+    return std::abs(p.r - static_cast<int>(c.r * 255)) + std::abs(p.g - static_cast<int>(c.g * 255)) +
+           std::abs(p.b - static_cast<int>(c.b * 255));
+}
+
+TEST_F(GlRenderTest, TheSkyRunsFromTheGroundThroughTheHorizonToTheZenith) {
+    Camera* cam = camera({0, 0, 0});
+    cam->clearFlags = CameraClearFlags::Skybox;
+    const platform::SkyMaterial* day = platform::skyPreset("clearDay");
+    ASSERT_NE(day, nullptr);
+    draw();
+    const Rgba justAbove = pixel(kWidth / 2, kHeight / 2 - 2), top = pixel(kWidth / 2, 0);
+    EXPECT_LT(distance(justAbove, day->horizonColor), distance(justAbove, day->zenithColor)) << justAbove;
+    EXPECT_LT(distance(top, day->zenithColor), distance(justAbove, day->zenithColor)) << "bluer higher up";
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight - 1), day->groundColor, 10)) << "below the horizon: the ground";
+    cam->transform().setEulerAngles({-85, 0, 0});  // looking up
+    draw();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), day->zenithColor, 6)) << "up: the zenith";
+}
+
+TEST_F(GlRenderTest, SpritesDrawOverThePictureWithTheirClipAndGlyphCoverage) {
+    camera({0, 0, 0})->backgroundColor = {0, 0, 0.5f, 1};
+    draw();
+    platform::SpriteBatch& batch = system->sprites();
+    batch.addQuad(spriteStyle(platform::SpriteKind::Quad, Color::red()), {0, 0, 16, 16});
+    platform::SpriteStyle clipped = spriteStyle(platform::SpriteKind::Quad, Color::green());
+    clipped.clipped = true;
+    clipped.clip = {40, 0, 8, 48};
+    batch.addQuad(clipped, {32, 0, 32, 16});
+    const uint8_t coverage[2] = {255, 0};  // left half inked
+    batch.setAtlasPage(0, 2, 1, coverage, 1);
+    platform::SpriteStyle text = spriteStyle(platform::SpriteKind::Text, Color::white(), "", 0);
+    batch.addQuad(text, {0, 32, 16, 16}, {0.25f, 0, 0.25f, 1});
+    batch.addQuad(text, {16, 32, 16, 16}, {0.75f, 0, 0.75f, 1});
+    pixels = system->readPixels();
+    EXPECT_TRUE(closeTo(pixel(4, 4), Color::red()));
+    EXPECT_TRUE(closeTo(pixel(4, 20), {0, 0, 0.5f, 1})) << "below the quad";
+    EXPECT_TRUE(closeTo(pixel(36, 4), {0, 0, 0.5f, 1})) << "clipped away";
+    EXPECT_TRUE(closeTo(pixel(44, 4), Color::green())) << "inside the clip";
+    EXPECT_TRUE(closeTo(pixel(8, 40), Color::white())) << "inked glyph texel";
+    EXPECT_TRUE(closeTo(pixel(24, 40), {0, 0, 0.5f, 1})) << "empty glyph texel";
+
+    system->present(kWidth, kHeight);
+    pixels = system->readPixels();
+    EXPECT_TRUE(closeTo(pixel(4, 4), Color::red())) << "reading back after presenting shows what was presented";
+    draw();
+    EXPECT_TRUE(closeTo(pixel(4, 4), {0, 0, 0.5f, 1})) << "the next frame starts without sprites";
+}
+
+TEST_F(GlRenderTest, ATerrainDrawsItsLayerLitFromAbove) {
+    Camera* cam = camera({50, 30, 50}, {90, 0, 0});
+    cam->farClip = 100;
+    auto* sun = world->createObject("Sun")->addComponent<Light>();
+    sun->color = {0.7f, 0.7f, 0.7f, 1};
+    sun->transform().setEulerAngles({90, 0, 0});
+    auto* settings = world->createObject("Settings")->addComponent<RenderSettings>();
+    settings->ambientColor = {0.3f, 0.3f, 0.3f, 1};
+    platform::TerrainData data(65, 65, {100, 100}, 10);
+    GameObject* t = platform::createTerrain(*world, &data, {0, 0, 0});
+    auto* terrain = t->getComponent<platform::Terrain>();
+    terrain->layers[0].texture = "white";
+    draw();
+    EXPECT_EQ(terrain->chunkCount(), 4);
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::white(), 8));
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -1,0 +1,94 @@
+// The game session's renderer and first scene, headless.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/game/options.h"
+#include "app/game/session.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/store.h"
+#include "platform/system/application.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+class SessionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() /
+               ("cc_window_session_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(data);
+        options.headless = true;
+        options.dataDir = data.string();
+        options.contentDir = CC_TEST_DATA_DIR "/content";
+    }
+    void TearDown() override { std::filesystem::remove_all(data); }
+
+    std::filesystem::path data;
+    Options options;
+};
+
+TEST_F(SessionTest, TheQualityComesFromTheStoreAndFollowsTheApplication) {
+    {
+        std::filesystem::create_directories(data);
+        auto store = platform::Store::open(data / "prefs.db");
+        store->setInt("Quality", 4);
+    }
+    GameSession session(options);
+    EXPECT_EQ(session.render().qualityLevel(), 4);
+    EXPECT_EQ(platform::Application::qualityLevel(), 4);
+    platform::Application::SetQualityLevel(1);
+    EXPECT_EQ(session.render().qualityLevel(), 1);
+    platform::Application::SetQualityLevel(2);
+}
+
+TEST_F(SessionTest, WithoutAStoredQualityTheLevelIsTwo) {
+    platform::Application::SetQualityLevel(5);
+    GameSession session(options);
+    EXPECT_EQ(session.render().qualityLevel(), 2);
+}
+
+TEST_F(SessionTest, TheRendererAndTheUiTakeTheScreenSize) {
+    GameSession session(options, nullptr, 800, 600);
+    EXPECT_EQ(session.render().width(), 800);
+    EXPECT_EQ(session.ui().screenSize().y, 600);
+    session.resizeScreen(1024, 768);
+    EXPECT_EQ(session.render().height(), 768);
+    EXPECT_EQ(session.ui().screenSize().x, 1024);
+}
+
+TEST_F(SessionTest, TheFirstSceneIsChosenByNameOrIndex) {
+    for (const char* scene : {"WindowTest", "0", ""}) {
+        options.scene = scene;
+        GameSession session(options);
+        session.loadFirstScene();
+        EXPECT_EQ(session.scenes().activeSceneName(), "WindowTest") << scene;
+    }
+}
+
+TEST_F(SessionTest, AnUnknownFirstSceneIsReportedByTheHeadlessRun) {
+    options.scene = "NoSuchScene";
+    GameSession session(options);
+    std::ostringstream out;
+    EXPECT_EQ(session.runHeadless(0.1, out), 1);
+    EXPECT_NE(out.str().find("NoSuchScene"), std::string::npos) << out.str();
+    options.scene = "7";
+    GameSession other(options);
+    EXPECT_THROW(other.loadFirstScene(), platform::SceneError);
+}
+
+TEST_F(SessionTest, HeadlessRunsDrawThroughTheNullDevice) {
+    options.scene = "WindowTest";
+    GameSession session(options);
+    std::ostringstream out;
+    ASSERT_EQ(session.runHeadless(0.5, out), 0) << out.str();
+    EXPECT_NE(out.str().find("running scene: 'WindowTest'"), std::string::npos) << out.str();
+    EXPECT_TRUE(session.render().stats().pictureDrawn);
+    EXPECT_GT(session.render().stats().triangles, 0u);
+}
+
+}  // namespace

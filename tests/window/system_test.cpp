@@ -1,0 +1,94 @@
+// Small parts of the window's platform layer: SDL key codes, PNG files, the process clock.
+
+#include <gtest/gtest.h>
+
+#include <SDL_keycode.h>
+
+#include <filesystem>
+
+#include "app/window/process_clock.h"
+#include "platform/system/png_file.h"
+#include "platform/system/sdl_keys.h"
+
+namespace {
+
+using platform::Key;
+
+TEST(SdlKeysTest, LettersDigitsAndFunctionKeysMapInOrder) {
+    EXPECT_EQ(platform::keyFromSdl(SDLK_a), Key::A);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_w), Key::W);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_z), Key::Z);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_0), Key::Num0);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_9), Key::Num9);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_F1), Key::F1);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_F11), Key::F11);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_F12), Key::F12);
+}
+
+TEST(SdlKeysTest, NamedKeysAndTheBackButton) {
+    EXPECT_EQ(platform::keyFromSdl(SDLK_LEFT), Key::Left);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_DOWN), Key::Down);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_SPACE), Key::Space);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_RETURN), Key::Return);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_KP_ENTER), Key::Return);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_ESCAPE), Key::Escape);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_AC_BACK), Key::Escape);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_LSHIFT), Key::LeftShift);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_RCTRL), Key::RightControl);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_RALT), Key::RightAlt);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_F13), Key::Unknown);
+    EXPECT_EQ(platform::keyFromSdl(SDLK_CAPSLOCK), Key::Unknown);
+}
+
+TEST(PngFileTest, APictureComesBackAsItWasWritten) {
+    platform::RgbaImage image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {255, 0, 0, 255,  0, 255, 0, 255,  0, 0, 255, 255,
+                    10, 20, 30, 255, 200, 100, 50, 128, 0, 0, 0, 0};
+    const auto file = std::filesystem::temp_directory_path() / "cc_window_png_test.png";
+    std::string error;
+    ASSERT_TRUE(platform::savePng(file, image, &error)) << error;
+    platform::RgbaImage back;
+    ASSERT_TRUE(platform::loadImage(file, back, &error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, image.pixels) << "top row first, channels in order";
+    std::filesystem::remove(file);
+}
+
+TEST(PngFileTest, FailuresSayWhy) {
+    platform::RgbaImage wrong;
+    wrong.width = 4;
+    wrong.height = 4;
+    wrong.pixels.resize(10);
+    std::string error;
+    EXPECT_FALSE(platform::savePng("/tmp/never.png", wrong, &error));
+    EXPECT_FALSE(error.empty());
+    platform::RgbaImage image;
+    image.width = image.height = 1;
+    image.pixels = {1, 2, 3, 4};
+    EXPECT_FALSE(platform::savePng("/nonexistent-folder/x.png", image, &error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+    platform::RgbaImage back;
+    EXPECT_FALSE(platform::loadImage("/nonexistent-folder/x.png", back, &error));
+    EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+}
+
+TEST(ProcessClockTest, TheStartTimeIsReadPastACommandNameWithSpacesAndParentheses) {
+    const char* line =
+        "4242 (my (odd) game) S 1 4242 4242 0 -1 4194560 500 0 0 0 7 3 0 0 20 0 1 0 123456 1000000 200 "
+        "18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 3 0 0 0 0 0";
+    EXPECT_EQ(startTicksFromStat(line), 123456);
+    EXPECT_EQ(startTicksFromStat("4242 (game) S 1 2 3"), -1);
+    EXPECT_EQ(startTicksFromStat("no parenthesis"), -1);
+}
+
+TEST(ProcessClockTest, TheProcessHasBeenRunningSinceBeforeMain) {
+    const ProcessTimes t = processTimes();
+    EXPECT_GE(t.sinceMain, 0);
+    EXPECT_GE(t.sinceExec, 0) << "/proc/self/stat is readable on Linux";
+    EXPECT_GT(t.epochNanoseconds, 1'600'000'000'000'000'000LL);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: renders the window test scene, writes a screenshot and
+# has window_picture_check judge it. Exits 77 (ctest's skip) with the reason when there is no
+# X server to be had or the window gets no OpenGL ES 3.0 context.
+#
+#   xvfb_screenshot_test.sh GAME CHECKER CONTENT_DIR WORK_DIR
+set -uo pipefail
+game=$1 checker=$2 content=$3 work=$4
+
+rm -rf "$work"
+mkdir -p "$work/game" "$work/check"
+shot="$work/window_test.png"
+args=(--content "$content" --scene WindowTest --data-dir "$work/game" --screenshot "$shot" --screenshot-frames 5
+      --size 1280x720)
+
+# Sanitizer builds: Mesa, LLVM and the X libraries keep allocations to the end of the process.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/third_party_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Mesa's software driver is unloaded when the context goes, and what it leaked then has no name
+# to suppress it by; loading it up front keeps it (and its allocations) to the end.
+asan=$(ldd "$game" 2>/dev/null | awk '/libasan/ {print $3; exit}')
+driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+launch=(env)
+if [[ -n "$asan" && -n "$driver" ]]; then
+  launch=(env LD_PRELOAD="$asan $driver${LD_PRELOAD:+ $LD_PRELOAD}")
+fi
+# No sound card on test machines; the dummy driver keeps the run quiet and quick.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# CC_WINDOW_TEST_OWN_DISPLAY=1 uses the display already set (to watch the run on a desktop).
+if [[ -n "${DISPLAY:-}" && "${CC_WINDOW_TEST_OWN_DISPLAY:-}" == 1 ]]; then
+  run=("${launch[@]}" "$game")
+elif command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
+  run=(xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "${launch[@]}" "$game")
+  unset DISPLAY WAYLAND_DISPLAY
+else
+  echo "SKIPPED: no xvfb-run/Xvfb on this machine (scripts/install-deps installs xvfb and xauth)"
+  exit 77
+fi
+
+"${run[@]}" "${args[@]}" >"$work/game.out" 2>&1
+code=$?
+cat "$work/game.out"
+if [[ $code -eq 3 ]]; then
+  echo "SKIPPED: the game got no window or no OpenGL ES 3.0 context under Xvfb (see above)"
+  exit 77
+fi
+if [[ $code -ne 0 ]]; then
+  echo "FAILED: the game exited with $code"
+  exit 1
+fi
+if [[ ! -s "$shot" ]]; then
+  echo "FAILED: no screenshot at $shot"
+  exit 1
+fi
+exec "$checker" --image "$shot" --content "$content" --scene WindowTest --data-dir "$work/check"
