@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/game/session.h"
 #include "app/window/event_router.h"
@@ -91,6 +88,8 @@ public:
         : options_(options), window_(window), out_(out), err_(err) {}
 
     int run(std::unique_ptr<platform::RenderDevice> device) {
+        // A request left over from an earlier run in this process must not end this one.
+        platform::Application::clearQuitRequest();
         const platform::PixelSize size = window_.drawableSize();
         GameSession session(options_, std::move(device), size.width, size.height);
         platform::log::info("window: " + std::to_string(size.width) + "x" + std::to_string(size.height) + " pixels, " +
@@ -111,12 +110,8 @@ public:
         FrameLoop frames(session.world(), session.input());
         EventRouter router(session.input(), frames);
         UiBridge bridge;
-        platform::PixelSize drawable = size;
-        const platform::PixelSize units = window_.windowSize();
+        platform::PixelSize drawable = size, units = window_.windowSize();
         router.setScreen(units.width, units.height, drawable.width, drawable.height);
-        // A request left over from an earlier run in this process must not end this one.
-        platform::Application::clearQuitRequest();
-
         // With vsync asked for, no faster than the display refreshes (60 Hz when it does not say).
         FramePacer pacer(options_.vsync ? 1.0 / window_.refreshRate() : 0.0);
         bool screenshotNow = false;
@@ -132,12 +127,14 @@ public:
             if (quit || platform::Application::quitRequested()) break;
             if (frames.halted()) continue;
 
-            const platform::PixelSize now = window_.drawableSize();
-            if (now.width > 0 && now.height > 0 && !(now == drawable)) {
-                drawable = now;
-                session.resizeScreen(drawable.width, drawable.height);
-                const platform::PixelSize u = window_.windowSize();
-                router.setScreen(u.width, u.height, drawable.width, drawable.height);
+            // Sizes are asked for every frame: resizes, fullscreen and moves to a screen of
+            // another density all show here, whatever events they came with.
+            const platform::PixelSize pixels = window_.drawableSize(), inUnits = window_.windowSize();
+            if (pixels.width > 0 && pixels.height > 0 && !(pixels == drawable && inUnits == units)) {
+                if (!(pixels == drawable)) session.resizeScreen(pixels.width, pixels.height);
+                drawable = pixels;
+                units = inUnits;
+                router.setScreen(units.width, units.height, drawable.width, drawable.height);
             }
 
             const double wait = pacer.waitBefore(steadySeconds());

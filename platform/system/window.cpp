@@ -33,7 +33,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* wh
     // Mouse and touch stay apart: touches carry their own ids into Input.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    // A minimised fullscreen window would otherwise also switch the desktop back and forth.
+    // Switching to another window leaves a fullscreen game as it is: SDL would minimise it (and
+    // so halt it) on every glance at another window.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
 

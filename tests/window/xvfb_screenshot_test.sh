@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb: renders the window test scene, writes a screenshot and
 # has window_picture_check judge it. Exits 77 (ctest's skip) with the reason when there is no
-# X server to be had or the window gets no OpenGL ES 3.0 context.
+# X server to be had or the window gets no OpenGL ES 3.0 context; with CI=true that fails.
 #
 #   xvfb_screenshot_test.sh GAME CHECKER CONTENT_DIR WORK_DIR
 set -uo pipefail
@@ -23,6 +23,13 @@ launch=(env)
 if [[ -n "$asan" && -n "$driver" ]]; then
   launch=(env LD_PRELOAD="$asan $driver${LD_PRELOAD:+ $LD_PRELOAD}")
 fi
+# On CI the install step provides Xvfb and Mesa, so a window test that cannot run is a failure.
+skip() {
+  echo "SKIPPED: $1"
+  if [[ "${CI:-}" == true ]]; then echo "FAILED: CI=true, where this test must run"; exit 1; fi
+  exit 77
+}
+
 # No sound card on test machines; the dummy driver keeps the run quiet and quick.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -33,16 +40,14 @@ elif command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
   run=(xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "${launch[@]}" "$game")
   unset DISPLAY WAYLAND_DISPLAY
 else
-  echo "SKIPPED: no xvfb-run/Xvfb on this machine (scripts/install-deps installs xvfb and xauth)"
-  exit 77
+  skip "no xvfb-run/Xvfb on this machine (scripts/install-deps installs xvfb and xauth)"
 fi
 
 "${run[@]}" "${args[@]}" >"$work/game.out" 2>&1
 code=$?
 cat "$work/game.out"
 if [[ $code -eq 3 ]]; then
-  echo "SKIPPED: the game got no window or no OpenGL ES 3.0 context under Xvfb (see above)"
-  exit 77
+  skip "the game got no window or no OpenGL ES 3.0 context under Xvfb (see above)"
 fi
 if [[ $code -ne 0 ]]; then
   echo "FAILED: the game exited with $code"

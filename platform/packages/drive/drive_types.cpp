@@ -1,6 +1,7 @@
 #include "platform/packages/drive/drive_types.h"
 
 #include "platform/core/type_registry.h"
+#include "platform/packages/drive/engine_sound.h"
 #include "platform/packages/drive/chase_camera.h"
 #include "platform/packages/drive/drive_scene_manager.h"
 #include "platform/packages/drive/mobile_controls.h"
@@ -18,6 +19,7 @@ void setPlayerNitrous(float amount) { DriveSceneManager::setPlayerNitrous(amount
 }  // namespace
 
 void registerDriveTypes(TypeRegistry& r) {
+    r.component<EngineSound>("EngineSound").field("vehicle", &EngineSound::vehicle).field("source", &EngineSound::source);
     r.objectType<VehicleTuning>("VehicleTuning")
         .property<std::string>("name", [](const VehicleTuning& t) { return t.name; })
         .property<float>("mass", [](const VehicleTuning& t) { return t.mass; });
