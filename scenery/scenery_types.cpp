@@ -12,6 +12,7 @@
 #include "scenery/rotator.h"
 #include "scenery/rotator_it.h"
 #include "scenery/roundaboutrotate.h"
+#include "scenery/show_water.h"
 #include "scenery/water_animation.h"
 #include "scenery/water_move.h"
 
@@ -26,6 +27,7 @@ void registerSceneryTypes(platform::TypeRegistry& r) {
         .field("rotateDegree", &Rotator_it::rotateDegree)
         .field("RotarSpeed", &Rotator_it::RotarSpeed);
     r.component<roundaboutrotate>("roundaboutrotate");
+    r.component<ShowWater>("ShowWater");
     r.component<radomanim>("radomanim").field("no", &radomanim::no);
     r.component<WaterAnimation>("WaterAnimation")
         .field("scrollSpeed", &WaterAnimation::scrollSpeed)

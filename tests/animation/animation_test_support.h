@@ -19,6 +19,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/scene/content_files.h"
+#include "tests/support/test_support.h"
 
 namespace animtest {
 
@@ -88,40 +89,10 @@ inline void ensureAnimationTestTypes() {
     });
 }
 
-class ErrorLog {
-public:
-    ErrorLog() {
-        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
-            if (level == platform::log::Level::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { platform::log::removeSink(token_); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
+using testsupport::ErrorLog;
 
-private:
-    int token_ = 0;
-};
+using testsupport::near;
 
-inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    if (Vec3::distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-    std::ostringstream s;
-    s << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
-    return ::testing::AssertionFailure() << s.str();
-}
-
-inline ::testing::AssertionResult near(Quat actual, Quat expected, float degrees = 0.01f) {
-    const float a = Quat::angle(actual, expected);
-    if (a <= degrees) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the rotations differ by " << a << " degrees";
-}
 
 class AnimationTest : public testing::Test {
 protected:

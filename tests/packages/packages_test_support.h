@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/packages/path/path_types.h"
 #include "platform/packages/tween/tween_types.h"
+#include "tests/support/test_support.h"
 
 namespace packagetest {
 
@@ -68,28 +69,10 @@ inline void ensurePackageTestTypes() {
     });
 }
 
-class ErrorLog {
-public:
-    ErrorLog() {
-        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
-            if (level == platform::log::Level::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { platform::log::removeSink(token_); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    int token_ = 0;
-};
+using testsupport::ErrorLog;
 
 inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    if (Vec3::distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-    std::ostringstream s;
-    s << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
-    return ::testing::AssertionFailure() << s.str();
+    return testsupport::near(actual, expected, tolerance);
 }
 
 class PackageTest : public testing::Test {

@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/support/test_support.h"
 
 namespace physicstest {
 
@@ -42,30 +43,7 @@ private:
     }
 };
 
-// Collects the error lines logged while it lives.
-class ErrorLog {
-public:
-    ErrorLog() {
-        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
-            if (level == platform::log::Level::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { platform::log::removeSink(token_); }
-    bool contains(const std::string& part) const {
-        for (const std::string& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string text() const {
-        std::string t;
-        for (const std::string& l : lines) t += l + "\n";
-        return t;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int token_ = 0;
-};
+using testsupport::ErrorLog;
 
 // Registers the core, physics and test types once per test program.
 void ensureTypes();

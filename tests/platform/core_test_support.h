@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
+#include "tests/support/test_support.h"
 
 namespace coretest {
 
@@ -45,25 +46,7 @@ public:
 // Registers the core and test types once per test program.
 void ensureCoreTestTypes();
 
-// Collects error lines from the log.
-class ErrorLog {
-public:
-    ErrorLog() {
-        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
-            if (level == platform::log::Level::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { platform::log::removeSink(token_); }
-    bool contains(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int token_;
-};
+using testsupport::ErrorLog;
 
 class WorldTest : public testing::Test {
 protected:

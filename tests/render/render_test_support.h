@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/content_files.h"
+#include "tests/support/test_support.h"
 
 namespace rendertest {
 
@@ -33,34 +34,9 @@ inline void ensureRenderTestTypes() {
     });
 }
 
-class ErrorLog {
-public:
-    ErrorLog() {
-        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
-            if (level == platform::log::Level::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { platform::log::removeSink(token_); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
+using testsupport::ErrorLog;
 
-private:
-    int token_ = 0;
-};
-
-inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    if (Vec3::distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-    std::ostringstream s;
-    s << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
-    return ::testing::AssertionFailure() << s.str();
-}
+using testsupport::near;
 
 class RenderTest : public testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "platform/core/animation_curve.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
@@ -23,6 +24,7 @@
 #include "scenery/rotator.h"
 #include "scenery/rotator_it.h"
 #include "scenery/roundaboutrotate.h"
+#include "scenery/show_water.h"
 #include "scenery/water_animation.h"
 #include "scenery/water_move.h"
 
@@ -280,6 +282,71 @@ TEST_F(ChangeEnviromentTest, ASingleEnvironmentIsAlwaysPickedAndNoneIsReported) 
     world.clearScene();
     ChangeEnviroment* none = makeSetup({});
     EXPECT_FALSE(none->terrain) << "nothing to build, and no crash";
+}
+
+// Stand-ins for the level controller and the vehicle's trigger router: only the names and
+// fields the water effect reaches them by. This program does not link the level code.
+struct LevelStandIn : platform::Component {
+    static platform::Ref<LevelStandIn> instance;
+    platform::Ref<GameObject> selectPlayer;
+};
+platform::Ref<LevelStandIn> LevelStandIn::instance;
+struct RouterStandIn : platform::Component {
+    platform::Ref<GameObject> water;
+};
+
+class ShowWaterTest : public SceneryTest {
+protected:
+    void SetUp() override {
+        SceneryTest::SetUp();
+        static const bool registered = [] {
+            platform::registry()
+                .component<LevelStandIn>("LevelManger")
+                .staticField("instance", &LevelStandIn::instance)
+                .field("selectPlayer", &LevelStandIn::selectPlayer);
+            platform::registry().component<RouterStandIn>("TriggerObject").field("water", &RouterStandIn::water);
+            return true;
+        }();
+        (void)registered;
+    }
+    void TearDown() override {
+        LevelStandIn::instance = nullptr;
+        SceneryTest::TearDown();
+    }
+    // A level with a spawned vehicle whose water effect starts hidden.
+    GameObject* vehicleWater() {
+        GameObject* vehicle = world.createObject("Truck");
+        GameObject* water = world.createObject("Water");
+        water->transform().setParent(&vehicle->transform());
+        water->setActive(false);
+        vehicle->addComponent<RouterStandIn>()->water = water;
+        auto* level = make<LevelStandIn>("Level");
+        level->selectPlayer = vehicle;
+        LevelStandIn::instance = level;
+        return water;
+    }
+};
+
+TEST_F(ShowWaterTest, ThePlayersWaterEffectFollowsTheComponentsEnabledFlag) {
+    GameObject* water = vehicleWater();
+    auto* show = make<ShowWater>("WetRoad");
+    EXPECT_TRUE(water->activeSelf()) << "shown when the component is enabled";
+    show->setEnabled(false);
+    EXPECT_FALSE(water->activeSelf());
+    show->setEnabled(true);
+    EXPECT_TRUE(water->activeSelf());
+    show->gameObject().setActive(false);
+    EXPECT_FALSE(water->activeSelf()) << "deactivating the object disables the component too";
+}
+
+TEST_F(ShowWaterTest, WithoutALevelVehicleOrRouterNothingHappens) {
+    EXPECT_NO_FATAL_FAILURE(make<ShowWater>("NoLevel")->setEnabled(false));
+    auto* level = make<LevelStandIn>("Level");
+    LevelStandIn::instance = level;
+    EXPECT_EQ(ShowWater::playerWater(), nullptr) << "no vehicle spawned yet";
+    level->selectPlayer = world.createObject("BareTruck");
+    EXPECT_EQ(ShowWater::playerWater(), nullptr) << "a vehicle without a trigger router";
+    make<ShowWater>("StillNothing")->setEnabled(false);
 }
 
 }  // namespace
