@@ -145,7 +145,7 @@ public:
                 p.shadowTex = op.pass.frame.shadows ? gl.glDepthTexture(op.pass.frame.shadowMap) : 0;
                 for (const DrawCommand& d : op.draws) {
                     Draw x;
-                    x.program = op.pass.shadowPass ? gl.glProgram(ShaderKind::Shadow) : gl.glProgram(d.shader);
+                    x.program = gl.glProgram(op.pass, d);
                     x.vao = gl.glVertexArray(d.mesh);
                     x.count = d.indexCount ? d.indexCount : gl.indexCount(d.mesh);
                     x.texture = d.texture ? gl.glTexture(d.texture) : 0;
@@ -270,8 +270,6 @@ private:
             if (!pd.shadowPass) {
                 glUniform4f(loc(current, "u_color"), d.color.r, d.color.g, d.color.b, d.color.a);
                 glUniform4f(loc(current, "u_uvTransform"), d.uvTransform.x, d.uvTransform.y, d.uvTransform.z, d.uvTransform.w);
-                glUniform1f(loc(current, "u_shadowOn"), pd.frame.shadows && d.receiveShadows ? 1.0f : 0.0f);
-                glUniform1f(loc(current, "u_fogOn"), d.fog ? 1.0f : 0.0f);
                 if (d.shader == ShaderKind::Terrain) {
                     for (int t = 0; t < 4; ++t) {
                         glActiveTexture(GL_TEXTURE0 + t);
@@ -279,7 +277,6 @@ private:
                     }
                     glUniform4f(loc(current, "u_tiling01"), d.layerTiling[0].x, d.layerTiling[0].y, d.layerTiling[1].x, d.layerTiling[1].y);
                     glUniform4f(loc(current, "u_tiling23"), d.layerTiling[2].x, d.layerTiling[2].y, d.layerTiling[3].x, d.layerTiling[3].y);
-                    glUniform1f(loc(current, "u_layerCount"), static_cast<float>(std::max(1, d.layerCount)));
                 } else {
                     glActiveTexture(GL_TEXTURE0);
                     glBindTexture(GL_TEXTURE_2D, x.texture ? x.texture : white_);
@@ -299,6 +296,7 @@ private:
 
     void sprites(const RecordingDevice::Op& op, const Prepared& p) {
         glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;  // no window
         glViewport(0, 0, op.width, op.height);
         const GLuint program = gl_.glSpriteProgram();
         glUseProgram(program);

@@ -43,20 +43,45 @@ std::vector<PackedVertex> pack(const MeshData& data, std::span<const Color> colo
 // Uniforms a program may use, looked up once.
 enum Uniform {
     uViewProj, uShadowMatrix, uUvTransform, uCameraPos, uLightDir, uLightColor, uAmbient, uShadowMap,
-    uShadowOn, uShadowStrength, uShadowTexel, uFogColor, uFogParams, uFogOn, uColor, uMainTex,
-    uLayer0, uLayer1, uLayer2, uLayer3, uTiling01, uTiling23, uLayerCount, uInvViewProj, uZenith,
-    uHorizon, uGround, uSunColor, uSunDir, uSunParams, uScreen, uTex, uCoverage, uShadowBias, kUniformCount
+    uShadowStrength, uShadowTexel, uFogColor, uFogParams, uColor, uMainTex, uLayer0, uLayer1, uLayer2,
+    uLayer3, uTiling01, uTiling23, uInvViewProj, uZenith, uHorizon, uGround, uSunColor, uSunDir, uSunParams,
+    uScreen, uTex, uCoverage, uShadowBias, kUniformCount
 };
 constexpr const char* kUniformNames[kUniformCount] = {
     "u_viewProj", "u_shadowMatrix", "u_uvTransform", "u_cameraPos", "u_lightDir", "u_lightColor", "u_ambient",
-    "u_shadowMap", "u_shadowOn", "u_shadowStrength", "u_shadowTexel", "u_fogColor", "u_fogParams", "u_fogOn",
-    "u_color", "u_mainTex", "u_layer0", "u_layer1", "u_layer2", "u_layer3", "u_tiling01", "u_tiling23",
-    "u_layerCount", "u_invViewProj", "u_zenith", "u_horizon", "u_ground", "u_sunColor", "u_sunDir",
-    "u_sunParams", "u_screen", "u_tex", "u_coverage", "u_shadowBias"};
+    "u_shadowMap", "u_shadowStrength", "u_shadowTexel", "u_fogColor", "u_fogParams", "u_color", "u_mainTex",
+    "u_layer0", "u_layer1", "u_layer2", "u_layer3", "u_tiling01", "u_tiling23", "u_invViewProj", "u_zenith",
+    "u_horizon", "u_ground", "u_sunColor", "u_sunDir", "u_sunParams", "u_screen", "u_tex", "u_coverage",
+    "u_shadowBias"};
 
 constexpr int kShadowUnit = 4;
-constexpr int kProgramCount = 6;  // the five shader kinds and the sprite program
-constexpr int kSpriteProgram = 5;
+
+// Which build of a shader kind's program a draw needs (the defines gles_shaders.h describes).
+struct Variant {
+    ShaderKind kind = ShaderKind::Unlit;
+    bool shadows = false;
+    int fogMode = 0;  // FrameUniforms::fogMode
+    int layers = 0;   // terrain layers, 1..4
+
+    // Only what the kind's source reads tells variants apart.
+    static Variant of(ShaderKind kind, bool shadows, int fogMode, int layers) {
+        Variant v;
+        v.kind = kind;
+        if (kind == ShaderKind::Shadow || kind == ShaderKind::Sky) return v;
+        v.shadows = shadows && kind != ShaderKind::Unlit;
+        v.fogMode = std::clamp(fogMode, 0, 3);
+        v.layers = kind == ShaderKind::Terrain ? std::clamp(layers, 1, 4) : 0;
+        return v;
+    }
+    uint32_t key() const {
+        return static_cast<uint32_t>(kind) | (shadows ? 8u : 0u) | static_cast<uint32_t>(fogMode) << 4 |
+               static_cast<uint32_t>(layers) << 6;
+    }
+    std::string defines() const {
+        return "#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n#define FOG_MODE " + std::to_string(fogMode) +
+               "\n#define LAYERS " + std::to_string(layers) + "\n";
+    }
+};
 
 struct Program {
     GLuint id = 0;
@@ -65,7 +90,6 @@ struct Program {
     // Per-draw uniforms as last set, to skip repeats.
     Color color{-1, -1, -1, -1};
     Vec4 uvTransform{-1, -1, -1, -1};
-    float shadowOn = -1, fogOn = -1;
 };
 
 GLuint compile(GLenum type, const std::string& source, std::string* error) {
@@ -85,8 +109,9 @@ GLuint compile(GLenum type, const std::string& source, std::string* error) {
     return s;
 }
 
-bool link(Program& p, const std::string& vs, const std::string& fs, std::string* error) {
-    const std::string head = "#version 300 es\n";
+bool link(Program& p, const std::string& vs, const std::string& fs, std::string* error,
+          const std::string& defines = {}) {
+    const std::string head = "#version 300 es\n" + defines;
     GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
     if (!v) return false;
     GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, error);
@@ -106,6 +131,8 @@ bool link(Program& p, const std::string& vs, const std::string& fs, std::string*
         char logText[2048] = {0};
         glGetProgramInfoLog(p.id, sizeof logText - 1, nullptr, logText);
         if (error) *error = std::string("program does not link: ") + logText;
+        glDeleteProgram(p.id);
+        p.id = 0;
         return false;
     }
     for (int k = 0; k < kUniformCount; ++k) p.loc[k] = glGetUniformLocation(p.id, kUniformNames[k]);
@@ -154,9 +181,9 @@ struct GlesDevice::Impl {
     std::unordered_map<GpuHandle, GlMesh> meshes;
     std::unordered_map<GpuHandle, GlTexture> textures;
     std::unordered_map<GpuHandle, GlTarget> targets;
-    std::array<Program, kProgramCount> programs;
+    std::unordered_map<uint32_t, Program> programs;  // by Variant::key, built when first drawn with
+    Program sprite;
     GLuint white = 0;         // 1 x 1 white texture for untextured draws
-    GLuint dummyShadow = 0;   // 1 x 1 depth texture at the far plane, for passes without shadows
     GLuint skyVao = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     size_t spriteVboBytes = 0;
@@ -172,6 +199,42 @@ struct GlesDevice::Impl {
 
     void useProgram(const Program& p) {
         if (program != p.id) glUseProgram(p.id), program = p.id;
+    }
+    // The variant's program, built on first use; null when it does not build (then the reason
+    // goes to `error`, or without one to the log, once).
+    Program* programFor(const Variant& v, std::string* error = nullptr) {
+        auto [it, made] = programs.try_emplace(v.key());
+        Program& p = it->second;
+        if (made) {
+            namespace s = gles_shaders;
+            const char* vs = s::kMeshVertex;
+            std::string fs = s::kSurfaceCommon;
+            switch (v.kind) {
+                case ShaderKind::Lit: fs += s::kLitFragment; break;
+                case ShaderKind::Unlit: fs += s::kUnlitFragment; break;
+                case ShaderKind::Terrain: fs += s::kTerrainFragment; break;
+                case ShaderKind::Shadow: vs = s::kShadowVertex, fs = s::kShadowFragment; break;
+                case ShaderKind::Sky: vs = s::kSkyVertex, fs = s::kSkyFragment; break;
+            }
+            std::string why;
+            if (!link(p, vs, fs, &why, v.defines())) {
+                if (error) *error = why;
+                else log::error(std::string("the ") + shaderKindName(v.kind) + " program does not build: " + why);
+            }
+            program = p.id;  // linking leaves it in use
+        }
+        return p.id ? &p : nullptr;
+    }
+    // What a draw of the pass is drawn with.
+    Variant variantFor(const PassDesc& pass, const DrawCommand& d, bool shadowsOn) const {
+        if (pass.shadowPass) return Variant::of(ShaderKind::Shadow, false, 0, 0);
+        return Variant::of(d.shader, shadowsOn && d.receiveShadows, d.fog ? pass.frame.fogMode : 0, d.layerCount);
+    }
+    // Whether the pass's shadow map is there to be sampled.
+    bool hasShadowMap(const FrameUniforms& f) const {
+        if (!f.shadows) return false;
+        auto s = targets.find(f.shadowMap);
+        return s != targets.end() && s->second.depthTex;
     }
     void setBlend(BlendMode mode) {
         if (blend == static_cast<int>(mode)) return;
@@ -235,15 +298,12 @@ std::unique_ptr<GlesDevice> GlesDevice::create(std::string* error) {
 bool GlesDevice::init(std::string* error) {
     namespace s = gles_shaders;
     Impl& m = *impl_;
-    const std::string surfaceVs = s::kMeshVertex;
-    const std::string common = s::kSurfaceCommon;
-    if (!link(m.programs[static_cast<int>(ShaderKind::Lit)], surfaceVs, common + s::kLitFragment, error) ||
-        !link(m.programs[static_cast<int>(ShaderKind::Unlit)], surfaceVs, common + s::kUnlitFragment, error) ||
-        !link(m.programs[static_cast<int>(ShaderKind::Terrain)], surfaceVs, common + s::kTerrainFragment, error) ||
-        !link(m.programs[static_cast<int>(ShaderKind::Shadow)], s::kShadowVertex, s::kShadowFragment, error) ||
-        !link(m.programs[static_cast<int>(ShaderKind::Sky)], s::kSkyVertex, s::kSkyFragment, error) ||
-        !link(m.programs[kSpriteProgram], s::kSpriteVertex, s::kSpriteFragment, error))
-        return false;
+    // Every kind with nothing and with everything compiled in, so a source that does not build
+    // shows here; the other variants are built as draws first need them.
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Terrain, ShaderKind::Shadow, ShaderKind::Sky})
+        if (!m.programFor(Variant::of(kind, false, 0, 1), error) || !m.programFor(Variant::of(kind, true, 3, 4), error))
+            return false;
+    if (!link(m.sprite, s::kSpriteVertex, s::kSpriteFragment, error)) return false;
 
     renderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     GLint samples = 1;
@@ -257,15 +317,6 @@ bool GlesDevice::init(std::string* error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-    const uint32_t far = 0xFFFFFFFFu;
-    glGenTextures(1, &m.dummyShadow);
-    glBindTexture(GL_TEXTURE_2D, m.dummyShadow);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &m.skyVao);
@@ -305,10 +356,10 @@ GlesDevice::~GlesDevice() {
     for (GpuHandle h : targetHandles) destroyTarget(h);
     for (auto& [h, t] : m.textures)
         if (t.owned) glDeleteTextures(1, &t.id);
-    for (Program& p : m.programs)
+    for (auto& [key, p] : m.programs)
         if (p.id) glDeleteProgram(p.id);
+    if (m.sprite.id) glDeleteProgram(m.sprite.id);
     glDeleteTextures(1, &m.white);
-    glDeleteTextures(1, &m.dummyShadow);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &m.skyVao);
     glDeleteVertexArrays(1, &m.spriteVao);
@@ -585,10 +636,10 @@ void GlesDevice::submitPass(const PassDesc& pass, std::span<const DrawCommand> d
     }
 
     const FrameUniforms& f = pass.frame;
-    GLuint shadowTex = m.dummyShadow;
-    if (f.shadows)
-        if (auto s = m.targets.find(f.shadowMap); s != m.targets.end() && s->second.depthTex) shadowTex = s->second.depthTex;
-    const bool shadowsOn = shadowTex != m.dummyShadow;
+    // Without a map no program samples the shadow unit; it is left empty (so a map is never
+    // bound while its own pass draws into it).
+    const bool shadowsOn = m.hasShadowMap(f);
+    const GLuint shadowTex = shadowsOn ? m.targets.find(f.shadowMap)->second.depthTex : 0;
     const Mat4 invViewProj = f.viewProjection.inverse();
 
     auto frameUniforms = [&](Program& p) {
@@ -619,13 +670,13 @@ void GlesDevice::submitPass(const PassDesc& pass, std::span<const DrawCommand> d
             glUniform2f(L[uSunParams], std::cos(f.sunSize * 0.5f * kDeg2Rad), std::max(0.05f, f.skyExponent));
         p.color = Color{-1, -1, -1, -1};
         p.uvTransform = Vec4{-1, -1, -1, -1};
-        p.shadowOn = p.fogOn = -1;
     };
 
     m.bindTexture(kShadowUnit, shadowTex);
     for (const DrawCommand& d : draws) {
-        Program& p = pass.shadowPass ? m.programs[static_cast<int>(ShaderKind::Shadow)]
-                                     : m.programs[static_cast<int>(d.shader)];
+        Program* program = m.programFor(m.variantFor(pass, d, shadowsOn));
+        if (!program) continue;
+        Program& p = *program;
         m.useProgram(p);
         frameUniforms(p);
         m.setBlend(pass.shadowPass ? BlendMode::Opaque : d.blend);
@@ -652,17 +703,12 @@ void GlesDevice::submitPass(const PassDesc& pass, std::span<const DrawCommand> d
                 glUniform4f(L[uUvTransform], uv.x, uv.y, uv.z, uv.w);
                 p.uvTransform = uv;
             }
-            const float shadowOn = shadowsOn && d.receiveShadows ? 1.0f : 0.0f;
-            if (L[uShadowOn] >= 0 && p.shadowOn != shadowOn) glUniform1f(L[uShadowOn], shadowOn), p.shadowOn = shadowOn;
-            const float fogOn = d.fog ? 1.0f : 0.0f;
-            if (L[uFogOn] >= 0 && p.fogOn != fogOn) glUniform1f(L[uFogOn], fogOn), p.fogOn = fogOn;
             if (d.shader == ShaderKind::Terrain) {
                 for (int k = 0; k < 4; ++k) m.bindTexture(k, m.textureId(k < d.layerCount ? d.layerTextures[k] : 0));
                 if (L[uTiling01] >= 0)
                     glUniform4f(L[uTiling01], d.layerTiling[0].x, d.layerTiling[0].y, d.layerTiling[1].x, d.layerTiling[1].y);
                 if (L[uTiling23] >= 0)
                     glUniform4f(L[uTiling23], d.layerTiling[2].x, d.layerTiling[2].y, d.layerTiling[3].x, d.layerTiling[3].y);
-                if (L[uLayerCount] >= 0) glUniform1f(L[uLayerCount], static_cast<float>(std::max(1, d.layerCount)));
             } else {
                 m.bindTexture(0, m.textureId(d.texture));
             }
@@ -691,8 +737,13 @@ void GlesDevice::submitSprites(GpuHandle target, int width, int height, std::spa
     m.resetState();
     auto t = m.targets.find(target);
     glBindFramebuffer(GL_FRAMEBUFFER, t == m.targets.end() ? 0 : t->second.fbo);
+    // Without a window (a surfaceless context) there is no default framebuffer to draw on.
+    if (t == m.targets.end() && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glViewport(0, 0, width, height);
-    Program& p = m.programs[kSpriteProgram];
+    Program& p = m.sprite;
     m.useProgram(p);
     if (p.loc[uScreen] >= 0) glUniform2f(p.loc[uScreen], static_cast<float>(width), static_cast<float>(height));
     m.setBlend(BlendMode::Alpha);
@@ -774,9 +825,18 @@ void GlesDevice::endFrame() {
     }
 }
 
-unsigned GlesDevice::glProgram(ShaderKind kind) const { return impl_->programs[static_cast<int>(kind)].id; }
+unsigned GlesDevice::glProgram(ShaderKind kind) const {
+    auto it = impl_->programs.find(Variant::of(kind, false, 0, 1).key());
+    return it == impl_->programs.end() ? 0 : it->second.id;
+}
 
-unsigned GlesDevice::glSpriteProgram() const { return impl_->programs[kSpriteProgram].id; }
+unsigned GlesDevice::glProgram(const PassDesc& pass, const DrawCommand& draw) {
+    Impl& m = *impl_;
+    const Program* p = m.programFor(m.variantFor(pass, draw, m.hasShadowMap(pass.frame)));
+    return p ? p->id : 0;
+}
+
+unsigned GlesDevice::glSpriteProgram() const { return impl_->sprite.id; }
 
 unsigned GlesDevice::glDepthTexture(GpuHandle target) const {
     auto it = impl_->targets.find(target);
@@ -804,7 +864,7 @@ uint32_t GlesDevice::indexCount(GpuHandle mesh) const {
 }
 
 int GlesDevice::uniformLocation(ShaderKind kind, const char* name) const {
-    return glGetUniformLocation(impl_->programs[static_cast<int>(kind)].id, name);
+    return glGetUniformLocation(glProgram(kind), name);
 }
 
 }  // namespace platform

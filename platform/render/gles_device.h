@@ -48,7 +48,10 @@ public:
 
     // GL names behind the handles, for code that drives GL itself alongside the device (the
     // benchmark's bare loop). 0 for unknown handles.
+    // A kind's program with no shadows, no fog and one terrain layer compiled in.
     unsigned glProgram(ShaderKind kind) const;
+    // The program the device draws `draw` of `pass` with (built if it is not yet).
+    unsigned glProgram(const PassDesc& pass, const DrawCommand& draw);
     unsigned glSpriteProgram() const;
     unsigned glDepthTexture(GpuHandle target) const;
     unsigned glVertexArray(GpuHandle mesh) const;
@@ -56,7 +59,7 @@ public:
     unsigned glTexture(GpuHandle texture) const;
     uint32_t indexCount(GpuHandle mesh) const;
     unsigned glInstanceBuffer() const { return instanceBuffer_; }
-    // Uniform location in a program (-1 when the program does not use it).
+    // Uniform location in glProgram(kind) (-1 when the program does not use it).
     int uniformLocation(ShaderKind kind, const char* name) const;
 
     struct Impl;

@@ -1,6 +1,11 @@
 #pragma once
 // GLSL ES 3.00 sources of the GLES device's programs. Every mesh program reads the same vertex
 // layout (0 position, 1 normal, 2 uv, 3 colour, 4-7 the instance's world matrix columns).
+//
+// The surface programs are built in variants: SHADOWS (0 or 1), FOG_MODE (0 off, 1 linear,
+// 2 exponential, 3 exponential squared) and, for the terrain, LAYERS (1 to 4) are defined ahead
+// of the source. A software rasteriser runs both sides of every branch, so what a draw does not
+// need is left out of its program rather than switched off by a uniform.
 
 namespace platform::gles_shaders {
 
@@ -41,21 +46,21 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-uniform mat4 u_shadowMatrix;
 uniform vec3 u_cameraPos;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+uniform vec4 u_fogColor;
+uniform vec4 u_fogParams;  // mode, start, end, density
+uniform vec4 u_color;
+out vec4 o_color;
+
+#if SHADOWS
+uniform mat4 u_shadowMatrix;
 uniform highp sampler2DShadow u_shadowMap;
-uniform float u_shadowOn;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
 uniform float u_shadowBias;
-uniform vec4 u_fogColor;
-uniform vec4 u_fogParams;  // mode, start, end, density
-uniform float u_fogOn;
-uniform vec4 u_color;
-out vec4 o_color;
 
 // Shadow coordinates per fragment rather than per vertex: software rasterisers spread fragments
 // over every core but shade vertices on one, and it saves an interpolated value.
@@ -70,26 +75,33 @@ float shadowAt() {
     s += texture(u_shadowMap, vec3(p.xy + vec2(t.x, t.y), z));
     return s * 0.25;
 }
+#endif
 
 vec3 lightSurface(vec3 albedo) {
     vec3 n = normalize(v_normal);
     float ndl = max(dot(n, -u_lightDir), 0.0);
     float lit = 1.0;
-    if (u_shadowOn > 0.5 && ndl > 0.0) lit = mix(1.0, shadowAt(), u_shadowStrength);
+#if SHADOWS
+    if (ndl > 0.0) lit = mix(1.0, shadowAt(), u_shadowStrength);
+#endif
     return albedo * (u_ambient + u_lightColor * (ndl * lit));
 }
 
 vec3 applyFog(vec3 color) {
-    if (u_fogOn < 0.5 || u_fogParams.x < 0.5) return color;
+#if FOG_MODE == 0
+    return color;
+#else
     float d = distance(v_worldPos, u_cameraPos);
-    float f;
-    if (u_fogParams.x < 1.5) {
-        f = clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
-    } else {
-        float k = u_fogParams.w * d;
-        f = u_fogParams.x < 2.5 ? exp(-k) : exp(-k * k);
-    }
+#if FOG_MODE == 1
+    float f = clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-u_fogParams.w * d);
+#else
+    float k = u_fogParams.w * d;
+    float f = exp(-k * k);
+#endif
     return mix(u_fogColor.rgb, color, f);
+#endif
 }
 )";
 
@@ -111,20 +123,34 @@ void main() {
 
 inline constexpr const char* kTerrainFragment = R"(
 uniform sampler2D u_layer0;
-uniform sampler2D u_layer1;
-uniform sampler2D u_layer2;
-uniform sampler2D u_layer3;
 uniform vec4 u_tiling01;
+#if LAYERS > 1
+uniform sampler2D u_layer1;
+#endif
+#if LAYERS > 2
+uniform sampler2D u_layer2;
 uniform vec4 u_tiling23;
-uniform float u_layerCount;
+#endif
+#if LAYERS > 3
+uniform sampler2D u_layer3;
+#endif
 void main() {
     vec2 xz = v_worldPos.xz;
     vec4 w = v_color;
     vec3 c = texture(u_layer0, xz * u_tiling01.xy).rgb * w.x;
     float total = w.x;
-    if (u_layerCount > 1.5) { c += texture(u_layer1, xz * u_tiling01.zw).rgb * w.y; total += w.y; }
-    if (u_layerCount > 2.5) { c += texture(u_layer2, xz * u_tiling23.xy).rgb * w.z; total += w.z; }
-    if (u_layerCount > 3.5) { c += texture(u_layer3, xz * u_tiling23.zw).rgb * w.w; total += w.w; }
+#if LAYERS > 1
+    c += texture(u_layer1, xz * u_tiling01.zw).rgb * w.y;
+    total += w.y;
+#endif
+#if LAYERS > 2
+    c += texture(u_layer2, xz * u_tiling23.xy).rgb * w.z;
+    total += w.z;
+#endif
+#if LAYERS > 3
+    c += texture(u_layer3, xz * u_tiling23.zw).rgb * w.w;
+    total += w.w;
+#endif
     c = c / max(total, 1e-3) * u_color.rgb;
     o_color = vec4(applyFog(lightSurface(c)), 1.0);
 }
@@ -147,20 +173,22 @@ precision mediump float;
 void main() {}
 )";
 
-// One triangle covering the viewport, at the far plane.
+// One triangle covering the viewport, at the far plane. Its corners carry the points they
+// show on the far plane in homogeneous form: every corner has w = 1, so they interpolate
+// linearly over the screen and the fragments need only the divide.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec4 v_far;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    v_far = u_invViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec4 v_far;
 uniform vec3 u_cameraPos;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
@@ -170,8 +198,7 @@ uniform vec3 u_sunDir;
 uniform vec2 u_sunParams;  // cosine of the disc's radius, horizon exponent
 out vec4 o_color;
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 dir = normalize(v_far.xyz / v_far.w - u_cameraPos);
     float h = dir.y;
     vec3 c;
     if (h >= 0.0) c = mix(u_horizon, u_zenith, pow(h, u_sunParams.y));
@@ -179,7 +206,10 @@ void main() {
     float s = dot(dir, u_sunDir);
     float edge = (1.0 - u_sunParams.x) * 0.25;
     c += u_sunColor * smoothstep(u_sunParams.x - edge, u_sunParams.x + edge, s);
-    c += u_sunColor * pow(max(s, 0.0), 48.0) * 0.25;
+    // The glow, max(s, 0) to the 48th, by squaring.
+    float g2 = max(s, 0.0) * max(s, 0.0);
+    float g4 = g2 * g2, g16 = g4 * g4 * g4 * g4;
+    c += u_sunColor * (g16 * g16 * g16) * 0.25;
     o_color = vec4(c, 1.0);
 }
 )";

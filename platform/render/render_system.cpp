@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "platform/core/game_object.h"
@@ -411,11 +412,13 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Renderer*>& rend
         return std::tie(looks[a].shader, x.material, looks[a].texture, x.mesh, x.firstIndex, x.indexCount, x.receiveShadows, a) <
                std::tie(looks[b].shader, y.material, looks[b].texture, y.mesh, y.firstIndex, y.indexCount, y.receiveShadows, b);
     });
+    groupDistance_.clear();
     for (size_t k = 0; k < opaque.size();) {
         const uint32_t i0 = opaque[k];
         const RenderItem& first = items_[i0];
         DrawCommand d = command(first, looks[i0]);
         d.firstInstance = static_cast<uint32_t>(instances_.size());
+        float nearest = std::numeric_limits<float>::max();
         size_t j = k;
         while (j < opaque.size()) {
             const uint32_t i = opaque[j];
@@ -425,14 +428,25 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Renderer*>& rend
                 it.indexCount != first.indexCount || it.receiveShadows != first.receiveShadows || it.terrain != first.terrain)
                 break;
             instances_.push_back(it.world);
+            nearest = std::min(nearest, distanceTo(it.bounds, view.position));
             ++j;
         }
         d.instanceCount = static_cast<uint32_t>(j - k);
         if (d.instanceCount > 1) ++stats_.instancedDraws;
         stats_.triangles += static_cast<uint64_t>(d.triangleCount) * d.instanceCount;
         commands_.push_back(d);
+        groupDistance_.push_back(nearest);
         k = j;
     }
+    // Within each shader, the nearest groups first: what they hide then costs only a depth test.
+    order_.resize(commands_.size());
+    for (uint32_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        return std::tie(commands_[a].shader, groupDistance_[a]) < std::tie(commands_[b].shader, groupDistance_[b]);
+    });
+    sortedCommands_.clear();
+    for (uint32_t k : order_) sortedCommands_.push_back(commands_[k]);
+    commands_.swap(sortedCommands_);
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawCommand sky;
         sky.shader = ShaderKind::Sky;
@@ -527,8 +541,24 @@ void RenderSystem::render() {
 
 void RenderSystem::compose() {
     ensureTargets();
-    if (composedPicture_ == pictureVersion_ && composedSprites_ == sprites_.revision()) return;
+    if (composedPicture_ == pictureVersion_ && composedSprites_ == sprites_.revision()) {
+        if (outputBehind_) {
+            // Presented straight to the window: make output_ show the same.
+            device_->blit(scene_, width_, height_, output_, width_, height_);
+            device_->submitSprites(output_, width_, height_, spriteVertices_, spriteDraws_);
+            outputBehind_ = false;
+        }
+        return;
+    }
     device_->blit(scene_, width_, height_, output_, width_, height_);
+    buildSprites();
+    device_->submitSprites(output_, width_, height_, spriteVertices_, spriteDraws_);
+    composedPicture_ = pictureVersion_;
+    composedSprites_ = sprites_.revision();
+    outputBehind_ = false;
+}
+
+void RenderSystem::buildSprites() {
     spriteVertices_.clear();
     spriteDraws_.clear();
     for (const SpriteItem& item : sprites_.items()) {
@@ -580,15 +610,28 @@ void RenderSystem::compose() {
         }
         spriteDraws_.push_back(d);
     }
-    device_->submitSprites(output_, width_, height_, spriteVertices_, spriteDraws_);
     stats_.spriteDrawCalls = static_cast<int>(spriteDraws_.size());
-    composedPicture_ = pictureVersion_;
-    composedSprites_ = sprites_.revision();
 }
 
 void RenderSystem::present(int windowWidth, int windowHeight) {
-    compose();
-    device_->blit(output_, width_, height_, 0, std::max(1, windowWidth), std::max(1, windowHeight));
+    windowWidth = std::max(1, windowWidth);
+    windowHeight = std::max(1, windowHeight);
+    ensureTargets();
+    if (targetsSamples_ == 1 && windowWidth == width_ && windowHeight == height_) {
+        // Nothing to resolve or scale: the picture and the sprites go straight to the window,
+        // one full-screen copy instead of two (a lot on a software rasteriser). output_ is
+        // brought up to date only if readPixels() asks for it.
+        if (composedPicture_ != pictureVersion_ || composedSprites_ != sprites_.revision()) {
+            buildSprites();
+            composedPicture_ = pictureVersion_;
+            outputBehind_ = true;
+        }
+        device_->blit(scene_, width_, height_, 0, windowWidth, windowHeight);
+        device_->submitSprites(0, width_, height_, spriteVertices_, spriteDraws_);
+    } else {
+        compose();
+        device_->blit(output_, width_, height_, 0, windowWidth, windowHeight);
+    }
     sprites_.clear();
     // What was presented stays the picture readPixels() answers until the next frame.
     composedSprites_ = sprites_.revision();

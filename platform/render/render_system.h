@@ -17,9 +17,10 @@
 //
 // Per camera: renderers on layers outside its culling mask, outside its view or farther than
 // the quality's draw distance are left out; opaque draws are grouped by shader, material and
-// mesh, and repeated props (same mesh and material) are drawn instanced; the sky comes after
-// the opaque objects, then transparent ones back to front. One directional shadow map covers
-// RenderSettings::shadowDistance metres in front of the first screen camera.
+// mesh, and repeated props (same mesh and material) are drawn instanced, the groups of each
+// shader nearest first; the sky comes after the opaque objects, then transparent ones back to
+// front. One directional shadow map covers RenderSettings::shadowDistance metres in front of
+// the first screen camera.
 //
 // One render system per world; it must be destroyed before the device's GL context.
 
@@ -124,6 +125,7 @@ private:
     void drawCamera(Camera& camera, const std::vector<class Renderer*>& renderers, const FrameUniforms& base,
                     const RenderSettings* settings);
     void compose();
+    void buildSprites();
 
     World& world_;
     std::unique_ptr<RenderDevice> device_;
@@ -141,12 +143,15 @@ private:
     uint64_t pictureVersion_ = 0;   // bumped when a camera draws into the picture
     uint64_t composedPicture_ = ~0ull;
     uint64_t composedSprites_ = ~0ull;
+    bool outputBehind_ = false;     // presented to the window without composing output_
 
     // Scratch, kept between frames to avoid allocations.
     std::vector<RenderItem> items_;
     std::vector<DrawCommand> commands_;
     std::vector<Mat4> instances_;
     std::vector<uint32_t> order_;
+    std::vector<float> groupDistance_;
+    std::vector<DrawCommand> sortedCommands_;
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<SpriteDraw> spriteDraws_;
     std::unordered_map<std::string, const Texture*> textureNames_;

@@ -98,14 +98,14 @@ void Terrain::rebuildIfNeeded() const {
     builtSettings_ = settings;
     builtWeights_ = weightsRevision_;
 
-    drawLayers_ = TerrainLayers{};
+    TerrainLayers drawLayers;
     const int count = static_cast<int>(std::min<size_t>(layers.size(), 4));
-    drawLayers_.count = std::max(1, count);
+    drawLayers.count = std::max(1, count);
     for (int k = 0; k < 4; ++k) {
         const TerrainLayer* l = k < count ? &layers[k] : nullptr;
-        drawLayers_.textures[k] = l && !l->texture.empty() ? findTexture(l->texture) : (k == 0 ? findTexture("grass") : nullptr);
+        drawLayers.textures[k] = l && !l->texture.empty() ? findTexture(l->texture) : (k == 0 ? findTexture("grass") : nullptr);
         const Vec2 tile = l ? l->tileSize : Vec2{700, 700};
-        drawLayers_.tiling[k] = {tile.x > 0 ? 1.0f / tile.x : 1.0f, tile.y > 0 ? 1.0f / tile.y : 1.0f};
+        drawLayers.tiling[k] = {tile.x > 0 ? 1.0f / tile.x : 1.0f, tile.y > 0 ? 1.0f / tile.y : 1.0f};
     }
 
     const int columns = d->columns(), rows = d->rows();
@@ -129,12 +129,15 @@ void Terrain::rebuildIfNeeded() const {
             const int w = x1 - x0 + 1;
             MeshData m;
             std::vector<Color> colors;
+            int shown = 1;  // layers up to the last one with any weight in the chunk
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     m.positions.push_back({x * sx, d->sampleHeight(x, z), z * sz});
                     m.normals.push_back(d->normalAt(x * sx, z * sz));
                     m.uvs.push_back({static_cast<float>(x) / cellsX, static_cast<float>(z) / cellsZ});
-                    colors.push_back(weights[static_cast<size_t>(z) * columns + x]);
+                    const Color c = weights[static_cast<size_t>(z) * columns + x];
+                    colors.push_back(c);
+                    shown = std::max(shown, c.a > 0 ? 4 : c.b > 0 ? 3 : c.g > 0 ? 2 : 1);
                 }
             for (int z = 0; z < z1 - z0; ++z)
                 for (int x = 0; x < x1 - x0; ++x) {
@@ -146,6 +149,10 @@ void Terrain::rebuildIfNeeded() const {
             chunk.mesh = std::make_unique<Mesh>();
             chunk.mesh->name = "Terrain chunk";
             chunk.mesh->setData(std::move(m), std::move(colors));
+            // Layers no sample of the chunk shows are left out of its draw: they add nothing
+            // but their texture reads.
+            chunk.layers = drawLayers;
+            chunk.layers.count = std::min(drawLayers.count, shown);
         }
 }
 
@@ -180,7 +187,7 @@ void Terrain::collect(const RenderView& view, std::vector<RenderItem>& out) cons
         item.castShadows = castShadows;
         item.receiveShadows = receiveShadows;
         item.ignoreDrawDistance = true;
-        item.terrain = &drawLayers_;
+        item.terrain = &c.layers;
         out.push_back(item);
     }
 }

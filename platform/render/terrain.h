@@ -74,11 +74,11 @@ private:
     uint64_t weightsRevision_ = 0;
     struct Chunk {
         std::unique_ptr<Mesh> mesh;
+        TerrainLayers layers;  // what its draw blends
     };
     mutable std::vector<Chunk> chunks_;
     mutable const TerrainData* builtData_ = nullptr;
     mutable uint64_t builtRevision_ = 0, builtSettings_ = 0, builtWeights_ = 0;
-    mutable TerrainLayers drawLayers_;
 };
 
 // A terrain object at `position` drawing `data` with a grass layer (scenery code adds its

@@ -226,5 +226,100 @@ TEST_F(GlRenderTest, ATerrainDrawsItsLayerLitFromAbove) {
     EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::white(), 8));
 }
 
+TEST_F(GlRenderTest, ExponentialFogModesFollowTheirCurves) {
+    camera({0, 0, 0});
+    auto* settings = world->createObject("Settings")->addComponent<RenderSettings>();
+    settings->fog = true;
+    settings->fogColor = {0.2f, 0.2f, 0.6f, 1};
+    settings->fogDensity = 0.01f;
+    box({0, 0, 50}, material(Color::red()), {30, 30, 0.1f}, "Wall");
+    // density x distance = 0.5: exp(-0.5) of the wall's colour shows, or exp(-0.25) when squared.
+    settings->fogMode = platform::FogMode::Exponential;
+    draw();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), {0.69f, 0.08f, 0.24f, 1}, 8)) << "exponential";
+    settings->fogMode = platform::FogMode::ExponentialSquared;
+    draw();
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), {0.82f, 0.04f, 0.13f, 1}, 8)) << "exponential squared";
+}
+
+TEST_F(GlRenderTest, ShadowedAndUnshadowedGroundAreFoggedAlike) {
+    // Looking down at 45 degrees onto the middle of the ground, 141 m away, with a sun and
+    // shadows on (quality 2) and off (quality 0).
+    camera({32, 100, -68}, {45, 0, 0})->farClip = 400;
+    auto* sun = world->createObject("Sun")->addComponent<Light>();
+    sun->color = {0.7f, 0.7f, 0.7f, 1};
+    sun->transform().setEulerAngles({90, 0, 0});
+    auto* settings = world->createObject("Settings")->addComponent<RenderSettings>();
+    settings->ambientColor = {0.3f, 0.3f, 0.3f, 1};
+    settings->fog = true;
+    settings->fogColor = {0.2f, 0.2f, 0.6f, 1};
+    settings->fogStart = 10;
+    settings->fogEnd = 300;
+    platform::TerrainData data(65, 65, {64, 64}, 10);
+    GameObject* t = platform::createTerrain(*world, &data, {0, 0, 0});
+    t->getComponent<platform::Terrain>()->layers[0].texture = "white";
+    for (int level : {2, 0}) {
+        system->setQualityLevel(level);
+        draw();
+        // Lit white, 55% of it left through the fog.
+        EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), {0.64f, 0.64f, 0.82f, 1}, 10)) << "quality " << level;
+    }
+}
+
+TEST_F(GlRenderTest, EachTerrainChunkBlendsTheLayersItsSamplesShow) {
+    Camera* cam = camera({32, 60, 32}, {90, 0, 0});
+    cam->farClip = 100;
+    auto* sun = world->createObject("Sun")->addComponent<Light>();
+    sun->color = {0.7f, 0.7f, 0.7f, 1};
+    sun->transform().setEulerAngles({90, 0, 0});
+    world->createObject("Settings")->addComponent<RenderSettings>()->ambientColor = {0.3f, 0.3f, 0.3f, 1};
+    // 2 x 2 chunks; water only east of x = 40, in the eastern chunks.
+    platform::TerrainData data(65, 65, {64, 64}, 10);
+    GameObject* o = platform::createTerrain(*world, &data, {0, 0, 0});
+    auto* terrain = o->getComponent<platform::Terrain>();
+    terrain->layers[0].texture = "white";
+    platform::TerrainLayer water;
+    water.texture = "water";
+    terrain->layers.push_back(water);
+    terrain->blendMode = platform::TerrainBlend::Weights;
+    std::vector<platform::Vec4> weights;
+    for (int z = 0; z < 65; ++z)
+        for (int x = 0; x < 65; ++x) weights.push_back(x < 40 ? platform::Vec4{1, 0, 0, 0} : platform::Vec4{0, 1, 0, 0});
+    terrain->setWeights(weights);
+
+    std::vector<platform::RenderItem> items;
+    terrain->collect(platform::RenderView{}, items);
+    ASSERT_EQ(items.size(), 4u);
+    for (const auto& item : items) {
+        ASSERT_NE(item.terrain, nullptr);
+        EXPECT_EQ(item.terrain->count, item.bounds.center.x > 32 ? 2 : 1) << "the western chunks show no water";
+    }
+
+    draw();
+    int x, y;
+    pixelOf(*cam, {16, 0, 16}, x, y);
+    EXPECT_TRUE(closeTo(pixel(x, y), Color::white(), 8)) << "west: the first layer";
+    pixelOf(*cam, {56, 0, 16}, x, y);
+    const Rgba east = pixel(x, y);
+    EXPECT_GT(east.b, east.r + 40) << "east: water " << east;
+    EXPECT_GT(east.b, 80) << east;
+}
+
+TEST_F(GlRenderTest, APicturePresentedStraightToTheWindowReadsBackWithItsSprites) {
+    system->setQualityLevel(2);  // no multisampling: nothing to resolve on the way
+    camera({0, 0, 0})->backgroundColor = {0, 0, 0.5f, 1};
+    draw();
+    system->sprites().addQuad(spriteStyle(platform::SpriteKind::Quad, Color::red()), {0, 0, 16, 16});
+    system->present(kWidth, kHeight);
+    pixels = system->readPixels();
+    EXPECT_TRUE(closeTo(pixel(4, 4), Color::red())) << "what was presented";
+    EXPECT_TRUE(closeTo(pixel(30, 30), {0, 0, 0.5f, 1}));
+    system->present(kWidth, kHeight);
+    pixels = system->readPixels();
+    EXPECT_TRUE(closeTo(pixel(4, 4), Color::red())) << "presented again with nothing new";
+    draw();
+    EXPECT_TRUE(closeTo(pixel(4, 4), {0, 0, 0.5f, 1})) << "the next frame starts without sprites";
+}
+
 }  // namespace
 }  // namespace rendertest

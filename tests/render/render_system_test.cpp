@@ -396,5 +396,30 @@ TEST_F(NullRenderTest, TheSpriteBatchDrawsAfterTheCamerasInOrderMergingRuns) {
     EXPECT_TRUE(batch.empty()) << "presenting empties the batch";
 }
 
+TEST_F(NullRenderTest, WithoutMultisamplingThePictureIsCopiedToTheWindowOnceAndTheSpritesDrawnThere) {
+    system->setQualityLevel(2);
+    camera({0, 0, 0});
+    frame();
+    system->sprites().addQuad(spriteStyle(platform::SpriteKind::Quad, Color::red()), {0, 0, 10, 10});
+    system->present(kWidth, kHeight);
+    const auto& blits = device->frame().blits;
+    ASSERT_EQ(blits.size(), 1u) << "one full-screen copy";
+    EXPECT_EQ(blits[0].from, system->pictureTarget());
+    EXPECT_EQ(blits[0].to, 0u);
+    ASSERT_EQ(device->frame().sprites.size(), 1u);
+    EXPECT_EQ(device->frame().sprites[0].target, 0u);
+
+    // A window of another size gets the picture with its sprites scaled.
+    frame();
+    system->sprites().addQuad(spriteStyle(platform::SpriteKind::Quad, Color::red()), {0, 0, 10, 10});
+    system->present(kWidth * 2, kHeight * 2);
+    ASSERT_EQ(device->frame().blits.size(), 2u);
+    EXPECT_EQ(device->frame().blits[0].from, system->pictureTarget());
+    EXPECT_EQ(device->frame().blits[1].to, 0u);
+    EXPECT_EQ(device->frame().blits[1].toWidth, kWidth * 2);
+    ASSERT_EQ(device->frame().sprites.size(), 1u);
+    EXPECT_EQ(device->frame().sprites[0].target, device->frame().blits[1].from) << "drawn over the copy that is scaled";
+}
+
 }  // namespace
 }  // namespace rendertest
