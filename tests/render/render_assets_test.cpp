@@ -183,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "models/bad/bad_colour.json: /materials/paint/color: expected a colour [r, g, b, a] or \"#RRGGBB\", got a "
                 "string"},
         Refusal{"model", "models/bad/no_parts.json", "models/bad/no_parts.json: /parts: a model needs at least one part"},
+        Refusal{"model", "models/bad/missing_picture.json",
+                "models/bad/missing_picture.json: /materials/paint/mainTexture: textures/pictures/missing.png: there is "
+                "no such picture file in the content folder"},
+        Refusal{"texture", "textures/pictures/gone.jpg",
+                "textures/pictures/gone.jpg: there is no such picture file in the content folder"},
         Refusal{"model", "models/bad/bad_material_file.json",
                 "models/bad/bad_material_file.json: /materials/road: materials/bad/lit_text.json: /lit: expected true or "
                 "false, got a string"},

@@ -321,5 +321,23 @@ TEST_F(GlRenderTest, APicturePresentedStraightToTheWindowReadsBackWithItsSprites
     EXPECT_TRUE(closeTo(pixel(4, 4), {0, 0, 0.5f, 1})) << "the next frame starts without sprites";
 }
 
+TEST_F(GlRenderTest, AMaterialsPictureIsDrawnWithItsOwnPixels) {
+    system->setContentFiles(files.get());
+    Camera* cam = camera({0, 0, 0});
+    Material* picture = material(Color::white());
+    picture->mainTexture = "textures/pictures/checker.png";
+    picture->transparent = true;
+    // The quad's front shows the picture's top-left (red) at the screen's top-left, and its
+    // bottom-right (clear) lets the black background through.
+    box({0, 0, 5}, picture, {4, 4, 0.01f}, "Quad");
+    draw();
+    int x, y;
+    for (auto [at, want] : {std::pair{Vec3{-1, 1, 4.99f}, Color::red()}, std::pair{Vec3{1, 1, 4.99f}, Color::green()},
+                            std::pair{Vec3{-1, -1, 4.99f}, Color::blue()}, std::pair{Vec3{1, -1, 4.99f}, Color::black()}}) {
+        pixelOf(*cam, at, x, y);
+        EXPECT_TRUE(closeTo(pixel(x, y), want, 40)) << at.x << ", " << at.y;
+    }
+}
+
 }  // namespace
 }  // namespace rendertest
