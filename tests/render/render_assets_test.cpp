@@ -292,13 +292,15 @@ TEST_F(RenderAssetFileTest, TerrainLayersBlendByHeightAndSlopeOrByWeights) {
     GameObject* o = platform::createTerrain(*world, &data, {0, 0, 0});
     auto* t = o->getComponent<platform::Terrain>();
     ASSERT_NE(t, nullptr);
+    platform::TerrainLayer grass;
+    grass.texture = platform::findTexture("grass");
     platform::TerrainLayer rock;
-    rock.texture = "rock";
+    rock.texture = platform::findTexture("rock");
     rock.minSlope = 30;
     platform::TerrainLayer snow;
-    snow.texture = "snow";
+    snow.texture = platform::findTexture("snow");
     snow.minHeight = 15;
-    t->layers = {t->layers[0], rock, snow};
+    ASSERT_TRUE(data.setLayers({grass, rock, snow}));
     t->heightBlend = 0;
     t->slopeBlend = 0;
     EXPECT_TRUE(near(Vec3{t->sampleWeights(5, 4).x, t->sampleWeights(5, 4).y, t->sampleWeights(5, 4).z}, {1, 0, 0}))
