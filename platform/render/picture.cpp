@@ -76,6 +76,12 @@ std::mutex& decoderMutex() {
     return m;
 }
 
+// SDL keeps each thread's error text in storage it frees only for the threads it starts
+// itself; a thread that decoded (a scene loader's) hands it back when it ends.
+struct SdlThreadStorage {
+    ~SdlThreadStorage() { SDL_TLSCleanup(); }
+};
+
 bool readFile(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -126,6 +132,8 @@ bool readPictureSize(std::span<const uint8_t> bytes, int& width, int& height, st
 bool decodePicturePixels(std::span<const uint8_t> bytes, PicturePixels& out, std::string& error) {
     int width = 0, height = 0;
     if (!readPictureSize(bytes, width, height, error)) return false;
+    thread_local SdlThreadStorage storage;
+    (void)storage;
     std::lock_guard lock(decoderMutex());
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (!rw) {

@@ -373,6 +373,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "such picture file in the content folder"}),
     [](const auto& info) { return std::string(info.param.scene); });
 
+TEST_F(PictureSceneTest, ABackgroundLoadDecodesOnTheLoaderAndRefusesABrokenPictureThere) {
+    scenes->setDeterministic(true);
+    auto failing = scenes->loadSceneAsync("CorruptPicture");
+    for (int k = 0; k < 100 && !failing->isDone(); ++k) frames(1);
+    ASSERT_TRUE(failing->isDone());
+    EXPECT_NE(failing->error().find("fields/more/1: textures/pictures/corrupt.png: cannot decode the PNG"),
+              std::string::npos)
+        << failing->error();
+    auto load = scenes->loadSceneAsync("Pictures");
+    for (int k = 0; k < 100 && !load->isDone(); ++k) frames(1);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_TRUE(load->error().empty()) << load->error();
+    auto* holder = world->find("/Holder")->getComponent<PictureHolder>();
+    ASSERT_NE(holder->picture.get(), nullptr);
+    EXPECT_EQ(holder->picture->width(), 2);
+    EXPECT_EQ(holder->more[2]->width(), 16);
+}
+
 TEST_F(PictureSceneTest, TheTextureKindKnowsPictureSizesAndNothingElses) {
     const platform::AssetKind* kind = platform::findAssetKind("texture");
     ASSERT_NE(kind, nullptr);
