@@ -69,10 +69,13 @@ Bytes zlibStored(const Bytes& raw) {
 }
 
 struct PngSpec {
-    uint32_t width = 0, height = 0;
-    uint8_t bitDepth = 8, colourType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
-    std::vector<Bytes> rows;              // packed samples of each row, top first
-    Bytes palette, transparency;          // PLTE and tRNS
+    PngSpec(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, std::vector<Bytes> r, Bytes plte = {}, Bytes trns = {})
+        : width(w), height(h), bitDepth(depth), colourType(type), rows(std::move(r)), palette(std::move(plte)),
+          transparency(std::move(trns)) {}
+    uint32_t width, height;
+    uint8_t bitDepth, colourType;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+    std::vector<Bytes> rows;       // packed samples of each row, top first
+    Bytes palette, transparency;   // PLTE and tRNS
 };
 
 Bytes png(const PngSpec& s) {
