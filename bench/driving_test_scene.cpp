@@ -13,6 +13,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/terrain.h"
+#include "platform/render/texture.h"
 
 using namespace platform;
 
@@ -29,14 +30,15 @@ void DrivingTestScene::build(World& world, ContentFiles& files) {
     TerrainNoise noise;
     noise.frequency = 0.006f;
     terrain->generateNoise(noise);
-    GameObject* t = createTerrain(world, terrain.get(), {-256, -10, -120});
-    auto* layers = t->getComponent<Terrain>();
-    layers->layers[0].tileSize = {24, 24};
+    TerrainLayer grass;
+    grass.texture = findTexture("grass");
+    grass.tileSize = {24, 24};
     TerrainLayer rock;
-    rock.texture = "rock";
+    rock.texture = findTexture("rock");
     rock.minSlope = 20;
     rock.tileSize = {16, 16};
-    layers->layers.push_back(rock);
+    terrain->setLayers({grass, rock});
+    createTerrain(world, terrain.get(), {-256, -10, -120});
 
     Random random;
     random.setSeed(7);

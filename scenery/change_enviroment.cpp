@@ -17,17 +17,19 @@ void ChangeEnviroment::start() {
     selectedtexture = platform::randomRange(0, static_cast<int>(TerrainTextures.size()));
 
     std::vector<platform::TerrainLayer> layers;
-    for (const std::string& texture : TerrainTextures[selectedtexture].Textures) {
+    for (const platform::Ref<platform::Texture>& texture : TerrainTextures[selectedtexture].Textures) {
         platform::TerrainLayer layer;
         layer.texture = texture;
         layer.tileSize = {700, 700};
         layers.push_back(layer);
     }
+    std::string error;
+    if (!terraindata->setLayers(std::move(layers), &error))
+        platform::log::error("ChangeEnviroment on '" + gameObject().path() + "': " + error);
     const platform::Vec3 position =
         terrainTransform ? terrainTransform->transform().position() : transform().position();
     platform::GameObject* made = platform::createTerrain(world(), terraindata.get(), position);
     terrain = made->getComponent<platform::Terrain>();
-    if (terrain && !layers.empty()) terrain->layers = std::move(layers);
     // The ground the vehicles drive on comes with it.
     if (!made->getComponent<platform::TerrainCollider>())
         made->addComponent<platform::TerrainCollider>()->terrainData = terraindata.get();

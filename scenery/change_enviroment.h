@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/bounded_list.h"
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/ref.h"
 #include "platform/core/terrain_data.h"
-#include "platform/render/mesh.h"
 #include "platform/render/sky.h"
 #include "platform/render/terrain.h"
+#include "platform/render/texture.h"
 
-// The ground layers of one environment (texture names, in layer order).
+// The ground layers of one environment, in layer order: no more than the terrain draws.
 struct TerrainTexture : platform::Record {
-    std::vector<std::string> Textures;
+    platform::BoundedList<platform::Ref<platform::Texture>, platform::TerrainData::kMaxLayers> Textures;
 };
 
 class ChangeEnviroment : public platform::Component {

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/bounded_list.h"
 #include "platform/core/callback_list.h"
 #include "platform/core/field_type.h"
 #include "platform/core/game_object.h"
@@ -197,6 +198,21 @@ struct FieldTraits<std::vector<T>> {
         }
         out = std::move(result);
         return true;
+    }
+};
+
+template <class T, size_t N>
+struct FieldTraits<BoundedList<T, N>> {
+    static FieldType type() {
+        FieldType t = FieldTraits<std::vector<T>>::type();
+        t.maxItems = N;
+        return t;
+    }
+    static Value toValue(const BoundedList<T, N>& v) { return FieldTraits<std::vector<T>>::toValue(v); }
+    static bool fromValue(const Value& v, BoundedList<T, N>& out, std::string& err) {
+        if (v.kind() == Value::Kind::List && v.items().size() > N)
+            return err = "expected at most " + std::to_string(N) + " items, got " + std::to_string(v.items().size()), false;
+        return FieldTraits<std::vector<T>>::fromValue(v, out, err);
     }
 };
 

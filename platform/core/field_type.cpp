@@ -18,7 +18,9 @@ std::string FieldType::describe() const {
         case FieldKind::Enum:
         case FieldKind::ObjectRef:
         case FieldKind::Record: return registry().nameOf(cpp);
-        case FieldKind::List: return "list of " + (element ? element->describe() : std::string("?"));
+        case FieldKind::List:
+            return "list of " + (maxItems ? "at most " + std::to_string(maxItems) + " " : std::string()) +
+                   (element ? element->describe() : std::string("?"));
         case FieldKind::Callbacks: return "bindings";
         case FieldKind::Any: return "value";
     }

@@ -2,6 +2,7 @@
 // FieldType: what a registered field or operation parameter holds, as the scene loader and the
 // scenario runner see it.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -32,6 +33,7 @@ struct FieldType {
     FieldKind kind = FieldKind::Any;
     std::type_index cpp = typeid(void);
     std::shared_ptr<const FieldType> element;
+    size_t maxItems = 0;  // List: the most items it takes; 0 for any number
 
     // "int", "list of GameObject", "Enviroment", ...
     std::string describe() const;

@@ -71,6 +71,15 @@ bool TerrainData::setGrid(int columns, int rows, std::vector<float> heights, std
     return true;
 }
 
+bool TerrainData::setLayers(std::vector<TerrainLayer> layers, std::string* error) {
+    if (layers.size() > static_cast<size_t>(kMaxLayers))
+        return fail(error, "a terrain draws at most " + std::to_string(kMaxLayers) + " layers, got " +
+                               std::to_string(layers.size()));
+    layers_ = std::move(layers);
+    ++layersRevision_;
+    return true;
+}
+
 bool TerrainData::setSize(Vec2 size, std::string* error) {
     if (!(size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y)))
         return fail(error, "a terrain's size must be positive");

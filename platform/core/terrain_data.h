@@ -1,5 +1,6 @@
 #pragma once
-// TerrainData: a height grid for terrain colliders and (later) terrain rendering.
+// TerrainData: a height grid for terrain colliders and terrain rendering, and the ground layers
+// the terrain draws over it.
 //
 // The grid has `columns` samples along X and `rows` along Z, spread evenly over `size` metres:
 // sample (x, z) lies at local (x * size.x / (columns - 1), height, z * size.z / (rows - 1)), so
@@ -7,12 +8,18 @@
 // height h stands h * heightScale metres above the origin. Each grid cell is split into two
 // triangles along the diagonal from (x + 1, z) to (x, z + 1), the split heightAt() and the
 // physics use alike.
+//
+// Layers: at most kMaxLayers (what the terrain shader blends), each tiled every `tileSize`
+// metres in world X and Z. A layer's texture is a render texture asset; the core only carries
+// it. With none the terrain draws plain grass.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/field_traits.h"
 #include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec3.h"
 
@@ -25,8 +32,21 @@ struct TerrainNoise {
     float persistence = 0.5f;  // amplitude factor from one octave to the next
 };
 
+// One ground layer. With the terrain's HeightAndSlope blend it covers the samples whose height
+// (metres above the terrain's origin) and slope (degrees from flat) lie within its ranges.
+struct TerrainLayer : Record {
+    Ref<Object> texture;  // a Texture; null draws grass on the first layer, white on others
+    Vec2 tileSize{700, 700};
+    float minHeight = -100000;
+    float maxHeight = 100000;
+    float minSlope = 0;
+    float maxSlope = 90;
+};
+
 class TerrainData final : public Object {
 public:
+    static constexpr int kMaxLayers = 4;
+
     TerrainData();
     // A flat grid (every height 0).
     TerrainData(int columns, int rows, Vec2 size, float heightScale);
@@ -55,8 +75,14 @@ public:
     float minHeight() const;  // metres
     float maxHeight() const;
 
-    // Bumped by every change, so colliders know to rebuild.
+    const std::vector<TerrainLayer>& layers() const { return layers_; }
+    // Refuses (returns false with `error`, keeping the layers it had) more than kMaxLayers.
+    bool setLayers(std::vector<TerrainLayer> layers, std::string* error = nullptr);
+
+    // Bumped by every change of the grid, so colliders know to rebuild.
     uint64_t revision() const { return revision_; }
+    // Bumped by every change of the layers.
+    uint64_t layersRevision() const { return layersRevision_; }
 
 private:
     void touch();
@@ -66,7 +92,9 @@ private:
     Vec2 size_{1, 1};
     float heightScale_ = 1;
     std::vector<float> heights_;
+    std::vector<TerrainLayer> layers_;
     uint64_t revision_ = 1;
+    uint64_t layersRevision_ = 1;
     mutable bool rangeKnown_ = false;
     mutable float min_ = 0, max_ = 0;
 };

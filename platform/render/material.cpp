@@ -2,6 +2,8 @@
 
 #include "platform/animation/content_reader.h"
 #include "platform/core/log.h"
+#include "platform/render/picture.h"
+#include "platform/render/texture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/json_tree.h"
@@ -57,7 +59,17 @@ MaterialData parseMaterial(const JsonNode& root, const std::string& file, const 
 
 MaterialData parseMaterial(ContentFiles& files, const std::string& path) {
     auto doc = files.json(path);
-    return parseMaterial(doc->root(), path);
+    MaterialData m = parseMaterial(doc->root(), path);
+    checkMaterialPicture(files, m, path);
+    return m;
+}
+
+void checkMaterialPicture(ContentFiles& files, const MaterialData& data, const std::string& file, const std::string& path) {
+    try {
+        checkPictureReference(files, data.mainTexture);
+    } catch (const SceneError& e) {
+        throw SceneError(file + ": " + path + "/mainTexture: " + e.what());
+    }
 }
 
 namespace {
@@ -72,6 +84,8 @@ Material* loadMaterial(ContentFiles& files, const std::string& path) {
     auto it = materialCache().find(key);
     if (it != materialCache().end()) return it->second.get();
     const MaterialData d = parseMaterial(files, path);
+    // Its picture is made now, with the scene, rather than at its first draw.
+    if (isPicturePath(d.mainTexture)) findTexture(d.mainTexture, &files);
     std::unique_ptr<Material> m = makeMaterial(d, path);
     Material* raw = m.get();
     materialCache()[key] = std::move(m);

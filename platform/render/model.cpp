@@ -9,7 +9,9 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/picture.h"
 #include "platform/render/render_item.h"
+#include "platform/render/texture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/json_tree.h"
@@ -52,6 +54,7 @@ ModelData parseModel(const JsonNode& root, const std::string& file, ContentFiles
                 }
             } else {
                 m.data = parseMaterial(it.value(), file, path);
+                if (files) checkMaterialPicture(*files, m.data, file, path);
             }
             slots[m.name] = static_cast<int>(model.materials.size());
             model.materials.push_back(std::move(m));
@@ -117,6 +120,7 @@ Model::Model(ModelData data, ContentFiles* files) : data_(std::move(data)) {
             materials_.push_back(loadMaterial(*files, m.file));
             continue;
         }
+        if (files && isPicturePath(m.data.mainTexture)) findTexture(m.data.mainTexture, files);
         ownedMaterials_.push_back(makeMaterial(m.data, data_.name + "/" + m.name));
         materials_.push_back(ownedMaterials_.back().get());
     }

@@ -182,7 +182,6 @@ void registerRenderTypes(TypeRegistry& r) {
                              {{"HeightAndSlope", TerrainBlend::HeightAndSlope}, {"Weights", TerrainBlend::Weights}});
     r.component<Terrain, Renderer>("Terrain")
         .field("terrainData", &Terrain::terrainData)
-        .field("layers", &Terrain::layers)
         .field("blendMode", &Terrain::blendMode)
         .field("heightBlend", &Terrain::heightBlend)
         .field("slopeBlend", &Terrain::slopeBlend)

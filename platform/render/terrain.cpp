@@ -37,16 +37,11 @@ void Terrain::setWeights(std::vector<Vec4> weights) {
     ++weightsRevision_;
 }
 
+// The shader has variants for 1 to 4 layers (gles_shaders.h), and the draw carries four.
+static_assert(TerrainData::kMaxLayers == 4);
+
 uint64_t Terrain::settingsHash() const {
     uint64_t h = 1469598103934665603ull;
-    const int count = static_cast<int>(std::min<size_t>(layers.size(), 4));
-    h = mixHash(h, &count, sizeof count);
-    for (int k = 0; k < count; ++k) {
-        const TerrainLayer& l = layers[k];
-        h = mixHash(h, l.texture.data(), l.texture.size());
-        const float v[6] = {l.tileSize.x, l.tileSize.y, l.minHeight, l.maxHeight, l.minSlope, l.maxSlope};
-        h = mixHash(h, v, sizeof v);
-    }
     const float b[2] = {heightBlend, slopeBlend};
     h = mixHash(h, b, sizeof b);
     const int mode = static_cast<int>(blendMode);
@@ -55,8 +50,9 @@ uint64_t Terrain::settingsHash() const {
 
 Vec4 Terrain::sampleWeights(int x, int z) const {
     const TerrainData* d = terrainData.get();
-    const int count = static_cast<int>(std::min<size_t>(layers.size(), 4));
-    if (!d || count <= 1) return {1, 0, 0, 0};
+    if (!d || d->layers().size() <= 1) return {1, 0, 0, 0};
+    const std::vector<TerrainLayer>& layers = d->layers();
+    const int count = static_cast<int>(layers.size());
     x = std::clamp(x, 0, d->columns() - 1);
     z = std::clamp(z, 0, d->rows() - 1);
     float w[4] = {0, 0, 0, 0};
@@ -85,8 +81,8 @@ Vec4 Terrain::sampleWeights(int x, int z) const {
 void Terrain::rebuildIfNeeded() const {
     const TerrainData* d = terrainData.get();
     const uint64_t settings = settingsHash();
-    if (d == builtData_ && d && d->revision() == builtRevision_ && settings == builtSettings_ &&
-        weightsRevision_ == builtWeights_)
+    if (d == builtData_ && d && d->revision() == builtRevision_ && d->layersRevision() == builtLayers_ &&
+        settings == builtSettings_ && weightsRevision_ == builtWeights_)
         return;
     if (!d) {
         chunks_.clear();
@@ -95,15 +91,18 @@ void Terrain::rebuildIfNeeded() const {
     }
     builtData_ = d;
     builtRevision_ = d->revision();
+    builtLayers_ = d->layersRevision();
     builtSettings_ = settings;
     builtWeights_ = weightsRevision_;
 
+    const std::vector<TerrainLayer>& layers = d->layers();
     TerrainLayers drawLayers;
-    const int count = static_cast<int>(std::min<size_t>(layers.size(), 4));
+    const int count = static_cast<int>(layers.size());
     drawLayers.count = std::max(1, count);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < TerrainData::kMaxLayers; ++k) {
         const TerrainLayer* l = k < count ? &layers[k] : nullptr;
-        drawLayers.textures[k] = l && !l->texture.empty() ? findTexture(l->texture) : (k == 0 ? findTexture("grass") : nullptr);
+        const Texture* texture = l ? dynamic_cast<const Texture*>(l->texture.get()) : nullptr;
+        drawLayers.textures[k] = texture ? texture : (k == 0 ? findTexture("grass") : nullptr);
         const Vec2 tile = l ? l->tileSize : Vec2{700, 700};
         drawLayers.tiling[k] = {tile.x > 0 ? 1.0f / tile.x : 1.0f, tile.y > 0 ? 1.0f / tile.y : 1.0f};
     }
@@ -195,11 +194,7 @@ void Terrain::collect(const RenderView& view, std::vector<RenderItem>& out) cons
 GameObject* createTerrain(World& world, TerrainData* data, Vec3 position, std::string name) {
     GameObject* o = world.createObject(std::move(name));
     o->transform().setPosition(position);
-    auto* t = o->addComponent<Terrain>();
-    t->terrainData = data;
-    TerrainLayer grass;
-    grass.texture = "grass";
-    t->layers.push_back(grass);
+    o->addComponent<Terrain>()->terrainData = data;
     return o;
 }
 

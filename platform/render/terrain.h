@@ -1,7 +1,7 @@
 #pragma once
 // Terrain: draws a TerrainData heightfield (its corner at the object's origin, spreading over
-// +X and +Z; see terrain_data.h) with up to four texture layers. Each layer's texture (a
-// texture reference, see texture.h) is tiled every `tileSize` metres in world X and Z.
+// +X and +Z; see terrain_data.h) with the data's ground layers (up to four, each a Texture
+// tiled every `tileSize` metres in world X and Z; plain grass when the data has none).
 //
 // Layers blend per grid sample. With blendMode HeightAndSlope a layer covers the samples whose
 // height (metres above the object) lies in minHeight..maxHeight and whose slope (degrees from
@@ -30,15 +30,6 @@ class GameObject;
 class Mesh;
 class World;
 
-struct TerrainLayer : Record {
-    std::string texture;
-    Vec2 tileSize{700, 700};
-    float minHeight = -100000;
-    float maxHeight = 100000;
-    float minSlope = 0;
-    float maxSlope = 90;
-};
-
 enum class TerrainBlend { HeightAndSlope, Weights };
 
 class Terrain : public Renderer {
@@ -46,7 +37,6 @@ public:
     static constexpr int kChunkCells = 32;
 
     Ref<TerrainData> terrainData;
-    std::vector<TerrainLayer> layers;
     TerrainBlend blendMode = TerrainBlend::HeightAndSlope;
     float heightBlend = 4;
     float slopeBlend = 6;
@@ -78,11 +68,10 @@ private:
     };
     mutable std::vector<Chunk> chunks_;
     mutable const TerrainData* builtData_ = nullptr;
-    mutable uint64_t builtRevision_ = 0, builtSettings_ = 0, builtWeights_ = 0;
+    mutable uint64_t builtRevision_ = 0, builtLayers_ = 0, builtSettings_ = 0, builtWeights_ = 0;
 };
 
-// A terrain object at `position` drawing `data` with a grass layer (scenery code adds its
-// layers and a collider).
+// A terrain object at `position` drawing `data` and its layers (scenery code adds a collider).
 GameObject* createTerrain(World& world, TerrainData* data, Vec3 position, std::string name = "Terrain");
 // The same in World::current().
 GameObject* createTerrain(TerrainData* data, Vec3 position);

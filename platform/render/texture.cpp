@@ -7,6 +7,7 @@
 
 #include "platform/animation/content_reader.h"
 #include "platform/core/log.h"
+#include "platform/render/picture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/json_tree.h"
@@ -95,8 +96,66 @@ std::string knownGenerators() {
 
 std::string stemOf(const std::string& reference) { return std::filesystem::path(reference).stem().string(); }
 
-bool isFileReference(const std::string& reference) {
+bool isJsonReference(const std::string& reference) {
     return reference.size() > 5 && reference.compare(reference.size() - 5, 5, ".json") == 0;
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+enum class Source { Generator, TextureFile, Picture, GeneratorByFileName };
+
+// What a reference names, by the rules in texture.h; throws SceneError when it names nothing.
+Source sourceOf(ContentFiles* files, const std::string& reference) {
+    if (isTextureGenerator(reference)) return Source::Generator;
+    if (files && isJsonReference(reference) && std::filesystem::exists(files->resolve(reference)))
+        return Source::TextureFile;
+    if (files && isPicturePath(reference) && isRegularFile(files->resolve(reference))) return Source::Picture;
+    if (isTextureGenerator(stemOf(reference))) return Source::GeneratorByFileName;
+    if (isPicturePath(reference)) throw SceneError(reference + ": there is no such picture file in the content folder");
+    throw SceneError(reference + ": /: unknown texture generator '" + stemOf(reference) + "' (known: " +
+                     knownGenerators() + ")");
+}
+
+// A picture file, decoded once however many references and threads ask for it. Entries are
+// never dropped, so references to them stay good.
+struct PictureEntry {
+    std::once_flag decoded;
+    std::string error;  // empty when it decoded
+    int width = 0, height = 0;
+    PicturePixels pixels;              // until the main thread makes the texture
+    std::unique_ptr<Texture> texture;  // main thread only
+};
+
+PictureEntry& decodedPicture(ContentFiles& files, const std::string& reference) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<PictureEntry>> pictures;
+    const std::filesystem::path full = files.resolve(reference).lexically_normal();
+    std::shared_ptr<PictureEntry> entry;
+    {
+        std::lock_guard lock(mutex);
+        std::shared_ptr<PictureEntry>& slot = pictures[full.string()];
+        if (!slot) slot = std::make_shared<PictureEntry>();
+        entry = slot;
+    }
+    std::call_once(entry->decoded, [&] {
+        std::string error;
+        if (decodePictureFilePixels(full, entry->pixels, error)) {
+            entry->width = entry->pixels.width;
+            entry->height = entry->pixels.height;
+        } else {
+            entry->error = error.empty() ? "cannot decode the picture" : error;
+        }
+    });
+    return *entry;
+}
+
+const PictureEntry& checkedPicture(ContentFiles& files, const std::string& reference) {
+    const PictureEntry& e = decodedPicture(files, reference);
+    if (!e.error.empty()) throw SceneError(reference + ": " + e.error);
+    return e;
 }
 
 }  // namespace
@@ -133,39 +192,56 @@ TextureRecipe parseTextureFile(ContentFiles& files, const std::string& path) {
 }
 
 void checkTextureReference(ContentFiles* files, const std::string& reference) {
-    if (isTextureGenerator(reference)) return;
-    if (isFileReference(reference) && files) {
-        const std::filesystem::path full = files->resolve(reference);
-        if (std::filesystem::exists(full)) {
-            parseTextureFile(*files, reference);
-            return;
-        }
+    switch (sourceOf(files, reference)) {
+        case Source::TextureFile: parseTextureFile(*files, reference); break;
+        case Source::Picture: checkedPicture(*files, reference); break;
+        case Source::Generator:
+        case Source::GeneratorByFileName: break;
     }
-    if (isTextureGenerator(stemOf(reference))) return;
-    throw SceneError(reference + ": /: unknown texture generator '" + stemOf(reference) + "' (known: " +
-                     knownGenerators() + ")");
+}
+
+Vec2 pictureSize(ContentFiles& files, const std::string& reference) {
+    if (!isPicturePath(reference) || sourceOf(&files, reference) != Source::Picture) return {0, 0};
+    const PictureEntry& e = checkedPicture(files, reference);
+    return {static_cast<float>(e.width), static_cast<float>(e.height)};
+}
+
+void checkPictureReference(ContentFiles& files, const std::string& reference) {
+    if (isPicturePath(reference)) checkTextureReference(&files, reference);
 }
 
 Texture* findTexture(const std::string& reference, ContentFiles* files) {
-    static std::map<std::string, std::unique_ptr<Texture>> cache;
+    static std::vector<std::unique_ptr<Texture>> generated;
+    static std::map<std::string, Texture*> cache;
     static std::set<std::string> refused;
-    const std::string key = (files && isFileReference(reference) ? files->root().string() + "\n" : std::string()) + reference;
-    if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+    const bool inFolder = files && (isJsonReference(reference) || isPicturePath(reference));
+    const std::string key = (inFolder ? files->root().string() + "\n" : std::string()) + reference;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (refused.count(key)) return nullptr;
     try {
-        checkTextureReference(files, reference);
         TextureRecipe recipe;
-        if (isTextureGenerator(reference)) {
-            recipe.generator = reference;
-        } else if (files && isFileReference(reference) && std::filesystem::exists(files->resolve(reference))) {
-            recipe = parseTextureFile(*files, reference);
-        } else {
-            recipe.generator = stemOf(reference);
+        switch (sourceOf(files, reference)) {
+            case Source::Picture: {
+                PictureEntry& e = decodedPicture(*files, reference);
+                if (!e.error.empty()) throw SceneError(reference + ": " + e.error);
+                if (!e.texture) {
+                    e.texture = std::make_unique<Texture>();
+                    e.texture->name = reference;
+                    e.texture->setPixels(e.width, e.height, TextureFormat::RGBA8, std::move(e.pixels.rgba), true);
+                    e.pixels = {};
+                }
+                cache.emplace(key, e.texture.get());
+                return e.texture.get();
+            }
+            case Source::TextureFile: recipe = parseTextureFile(*files, reference); break;
+            case Source::Generator: recipe.generator = reference; break;
+            case Source::GeneratorByFileName: recipe.generator = stemOf(reference); break;
         }
         std::unique_ptr<Texture> t = generateTexture(recipe);
         t->name = reference;
         Texture* raw = t.get();
-        cache.emplace(key, std::move(t));
+        generated.push_back(std::move(t));
+        cache.emplace(key, raw);
         return raw;
     } catch (const SceneError& e) {
         refused.insert(key);
@@ -180,6 +256,7 @@ void registerTextureAssetKind() {
     kind.type = typeid(Texture);
     kind.check = [](ContentFiles& files, const std::string& path) { checkTextureReference(&files, path); };
     kind.load = [](ContentFiles& files, const std::string& path) -> Object* { return findTexture(path, &files); };
+    kind.pictureSize = [](ContentFiles& files, const std::string& path) { return pictureSize(files, path); };
     registerAssetKind(std::move(kind));
 }
 

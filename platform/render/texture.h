@@ -1,18 +1,23 @@
 #pragma once
-// Texture: an image the renderer samples, with its mip chain. Every texture of the game is made
-// by code: a generator (grass, road, stop sign, ...) paints it from a seed, using integer
-// arithmetic only, so the same generator, size and seed give the same bytes in every run and on
-// every platform.
+// Texture: an image the renderer samples, with its mip chain. A texture is either made by code
+// or decoded from a picture file. A generator (grass, road, stop sign, ...) paints it from a
+// seed, using integer arithmetic only, so the same generator, size and seed give the same bytes
+// in every run and on every platform. Pictures are PNG or JPEG files (see picture.h).
 //
-// Texture references (a material's mainTexture, the "texture" asset kind, sprite textures):
+// Texture references (a material's mainTexture, the "texture" asset kind, sprite textures),
+// tried in this order:
 //   "grass"                  a generator by name, at its default size and seed 1;
-//   "textures/grass.json"    a texture file:
+//   "textures/grass.json"    a texture file below the content folder:
 //       {"generator": "grass", "size": 256, "seed": 1, "tint": "#FFFFFF", "wrap": "repeat"}
 //       every key but "generator" optional; size is a power of two from 8 to 2048; wrap is
 //       "repeat" or "clamp" (signs default to clamp);
-//   "textures/road.png"      any other path whose file name (without folder and extension)
-//       is a generator's name: that generator at its defaults.
-// Pixel rows are stored top row first.
+//   "textures/logo.png"      a .png, .jpg or .jpeg file below the content folder: that picture,
+//       RGBA8 with mipmaps, repeating; one texture per file and content folder, however it is
+//       named; a missing or undecodable picture is refused when the scene that names it loads;
+//   "textures/road.png"      a path that is no file there but whose file name (without folder
+//       and extension) is a generator's name: that generator at its defaults (a stand-in until
+//       the picture exists).
+// Anything else is refused. Pixel rows are stored top row first.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +28,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/object.h"
+#include "platform/core/vec2.h"
 #include "platform/render/render_device.h"
 
 namespace platform {
@@ -79,8 +85,16 @@ std::unique_ptr<Texture> generateTexture(const TextureRecipe& recipe);
 
 // A texture file, checked. Throws SceneError naming the file and the JSON path.
 TextureRecipe parseTextureFile(ContentFiles& files, const std::string& path);
-// Checks a reference without making anything (loader threads); throws SceneError.
+// Checks a reference (decoding a picture it names, once per file) without making a texture:
+// loader threads call it. Throws SceneError naming the reference.
 void checkTextureReference(ContentFiles* files, const std::string& reference);
+// The size in pixels of the picture file a reference names, checked as above; (0, 0) for a
+// reference that names no picture file (a generator, a texture file, a render texture).
+// Throws SceneError for a picture reference that is missing or does not decode.
+Vec2 pictureSize(ContentFiles& files, const std::string& reference);
+// A picture reference is checked, any other one is left for the renderer (it may name a render
+// texture). Throws SceneError naming the reference.
+void checkPictureReference(ContentFiles& files, const std::string& reference);
 // The texture a reference names, made once and kept for the program's life. Null, with one
 // error logged per reference, when it names nothing. Main thread.
 Texture* findTexture(const std::string& reference, ContentFiles* files = nullptr);

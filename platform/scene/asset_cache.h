@@ -12,6 +12,7 @@
 #include <typeindex>
 
 #include "platform/core/ref.h"
+#include "platform/core/vec2.h"
 #include "platform/scene/scene_data.h"
 
 namespace platform {
@@ -27,6 +28,9 @@ struct AssetKind {
     std::function<void(ContentFiles&, const std::string& path)> check;
     // Main thread; the returned object lives as long as the module that made it.
     std::function<Object*(ContentFiles&, const std::string& path)> load;
+    // Optional (textures): the size in pixels of the picture file `path` names, (0, 0) when it
+    // names none; throws SceneError as check does. Called from a loader thread.
+    std::function<Vec2(ContentFiles&, const std::string& path)> pictureSize;
 };
 
 // Registers an asset kind for every asset cache (engine modules call this at start-up).

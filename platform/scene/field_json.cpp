@@ -132,6 +132,8 @@ Value ParseRun::convert(const Json& j, const FieldType& type, int scope, const s
             return Value::pendingRef(reference(j.get<std::string>(), type.cpp, scope, path));
         case FieldKind::List: {
             if (!j.is_array()) return expected("an array");
+            if (type.maxItems && j.size() > type.maxItems)
+                fail(file, path, "expected a " + type.describe() + ", got " + std::to_string(j.size()) + " items");
             std::vector<Value> items;
             items.reserve(j.size());
             for (size_t k = 0; k < j.size(); ++k) items.push_back(convert(j[k], *type.element, scope, jsonPath(path, k)));

@@ -31,7 +31,7 @@ bool isJson(const std::string& path) { return std::filesystem::path(path).extens
 
 }  // namespace
 
-SpriteData parseSprite(const JsonNode& root, const std::string& file) {
+SpriteData parseSprite(const JsonNode& root, const std::string& file, const PictureSizeOf& pictureSize) {
     if (!root.is_object()) fail(file, "", "expected a sprite object");
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string_view key = it.keyView();
@@ -43,15 +43,31 @@ SpriteData parseSprite(const JsonNode& root, const std::string& file) {
     if (!texture || !texture->is_string() || texture->string().empty())
         fail(file, "/texture", "expected the texture's file name");
     s.texture = texture->get<std::string>();
-    const JsonNode* rect = root.find("rect");
-    const JsonNode* textureSize = root.find("textureSize");
-    if (rect && root.find("uv")) fail(file, "/uv", "give either \"rect\" or \"uv\"");
-    if (rect) {
-        float r[4], t[2];
-        numbers(*rect, file, "/rect", r, 4);
-        if (!textureSize) fail(file, "/textureSize", "a \"rect\" needs the texture's size");
+    Vec2 picture{0, 0};
+    if (pictureSize) {
+        try {
+            picture = pictureSize(s.texture);
+        } catch (const SceneError& e) {
+            fail(file, "/texture", e.what());
+        }
+    }
+    // The texture's size: a picture's own, or as the file says (and then the two must agree).
+    float t[2] = {picture.x, picture.y};
+    if (const JsonNode* textureSize = root.find("textureSize")) {
         numbers(*textureSize, file, "/textureSize", t, 2);
         if (!(t[0] > 0 && t[1] > 0)) fail(file, "/textureSize", "expected a positive size");
+        if (picture.x > 0 && (t[0] != picture.x || t[1] != picture.y))
+            fail(file, "/textureSize",
+                 "the picture " + s.texture + " is " + std::to_string(static_cast<int>(picture.x)) + " x " +
+                     std::to_string(static_cast<int>(picture.y)) + " pixels");
+    }
+    const bool sized = t[0] > 0 && t[1] > 0;
+    const JsonNode* rect = root.find("rect");
+    if (rect && root.find("uv")) fail(file, "/uv", "give either \"rect\" or \"uv\"");
+    if (rect) {
+        float r[4];
+        numbers(*rect, file, "/rect", r, 4);
+        if (!sized) fail(file, "/textureSize", "a \"rect\" needs the texture's size");
         if (r[2] < 0 || r[3] < 0) fail(file, "/rect", "expected a non-negative width and height");
         s.uv = {r[0] / t[0], r[1] / t[1], (r[0] + r[2]) / t[0], (r[1] + r[3]) / t[1]};
         s.size = {r[2], r[3]};
@@ -59,14 +75,8 @@ SpriteData parseSprite(const JsonNode& root, const std::string& file) {
         float u[4];
         numbers(*uv, file, "/uv", u, 4);
         s.uv = {u[0], u[1], u[2], u[3]};
-        if (textureSize) {
-            float t[2];
-            numbers(*textureSize, file, "/textureSize", t, 2);
-            s.size = {(u[2] - u[0]) * t[0], (u[3] - u[1]) * t[1]};
-        }
-    } else if (textureSize) {
-        float t[2];
-        numbers(*textureSize, file, "/textureSize", t, 2);
+        if (sized) s.size = {(u[2] - u[0]) * t[0], (u[3] - u[1]) * t[1]};
+    } else if (sized) {
         s.size = {t[0], t[1]};
     }
     if (const JsonNode* border = root.find("border")) {
@@ -86,13 +96,22 @@ std::map<std::string, std::unique_ptr<Sprite>>& spriteCache() {
     return cache;
 }
 
+// The size of the picture file a texture reference names, checked; (0, 0) when it names none.
+Vec2 pictureSizeIn(ContentFiles& files, const std::string& texture) {
+    const AssetKind* kind = findAssetKind("texture");
+    return kind && kind->pictureSize ? kind->pictureSize(files, texture) : Vec2{0, 0};
+}
+
 SpriteData readSprite(ContentFiles& files, const std::string& path) {
-    if (isJson(path)) return parseSprite(files.json(path)->root(), path);
+    if (isJson(path))
+        return parseSprite(files.json(path)->root(), path,
+                           [&](const std::string& texture) { return pictureSizeIn(files, texture); });
     std::error_code ec;
     if (!std::filesystem::is_regular_file(files.resolve(path), ec))
         throw SceneError(path + ": there is no such texture file");
     SpriteData s;
     s.texture = path;
+    s.size = pictureSizeIn(files, path);
     return s;
 }
 
@@ -104,6 +123,9 @@ Sprite* loadSprite(ContentFiles& files, const std::string& path) {
     if (it != spriteCache().end()) return it->second.get();
     auto sprite = std::make_unique<Sprite>();
     const SpriteData read = readSprite(files, path);
+    // A picture is made now, with the scene, rather than at its first draw.
+    if (const AssetKind* kind = findAssetKind("texture"); kind && kind->load && pictureSizeIn(files, read.texture).x > 0)
+        kind->load(files, read.texture);
     sprite->name = path;
     sprite->texture = read.texture;
     sprite->uv = read.uv;

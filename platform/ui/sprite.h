@@ -3,10 +3,15 @@
 //   "sprite:ui/pedal.json"   a sprite file, every key but "texture" optional:
 //        {"texture": "textures/ui.png", "rect": [x, y, w, h], "textureSize": [w, h],
 //         "uv": [u0, v0, u1, v1], "border": [left, bottom, right, top]}
-//     "rect" (pixels from the texture's top-left, with "textureSize") or "uv" pick the part;
-//     the default is the whole texture. "border" (pixels) is what a sliced image keeps unscaled.
-//   "sprite:textures/pedal.png"  the whole of a texture file.
+//     "rect" (pixels from the texture's top-left) or "uv" pick the part; the default is the
+//     whole texture. "border" (pixels) is what a sliced image keeps unscaled. Over a picture
+//     file (see render/texture.h) the texture's size is the picture's, and a "textureSize"
+//     must agree with it; over anything else a "rect" needs "textureSize".
+//   "sprite:textures/pedal.png"  the whole of a texture file, at its size when it is a picture.
+// A picture a sprite names is checked when the sprite is: missing or broken, the scene that
+// refers to the sprite does not load.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,8 +41,12 @@ struct SpriteData {
     Vec4 border{0, 0, 0, 0};
 };
 
+// The size of the picture file a texture reference names, (0, 0) for none; throws SceneError
+// for a missing or broken picture.
+using PictureSizeOf = std::function<Vec2(const std::string& texture)>;
+
 // Throws SceneError naming the file and the JSON path of the fault.
-SpriteData parseSprite(const JsonNode& root, const std::string& file);
+SpriteData parseSprite(const JsonNode& root, const std::string& file, const PictureSizeOf& pictureSize = {});
 // The sprite of a file ("*.json") or of a whole texture, made once per content folder and kept
 // for the life of the program. Main thread; throws SceneError.
 Sprite* loadSprite(ContentFiles& files, const std::string& path);

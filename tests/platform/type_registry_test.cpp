@@ -32,6 +32,7 @@ public:
     std::vector<platform::Ref<platform::GameObject>> items;
     platform::Ref<Recorder> recorder;
     Spec spec;
+    platform::BoundedList<int, 2> pair;
     std::string lastCall;
 
     void Reset() { lastCall = "Reset()"; }
@@ -67,6 +68,7 @@ void registerGadget() {
             .field("items", &Gadget::items)
             .field("recorder", &Gadget::recorder)
             .field("spec", &Gadget::spec)
+            .field("pair", &Gadget::pair)
             .op("Reset", &Gadget::Reset)
             .op("SetPosition", static_cast<void (Gadget::*)(platform::GameObject*)>(&Gadget::SetPosition))
             .op("SetPosition", static_cast<void (Gadget::*)(platform::GameObject*, bool)>(&Gadget::SetPosition))
@@ -110,6 +112,9 @@ TEST_F(TypeRegistryTest, FieldsReadAndWriteThroughValues) {
     EXPECT_NEAR(gadget->tint.a, 128 / 255.0f, 1e-6);
     EXPECT_EQ(gadget->mood, Mood::Angry);
     EXPECT_EQ(gadget->spec.Values, (std::vector<int>{10, 20}));
+    ASSERT_TRUE(set("pair", Value::list({Value(4), Value(5)}), err)) << err;
+    EXPECT_EQ(gadget->pair, (std::vector<int>{4, 5})) << "a bounded list takes up to its bound";
+    EXPECT_EQ(type->findField("pair")->type.describe(), "list of at most 2 int");
     EXPECT_EQ(get("mood"), Value(3));
     EXPECT_EQ(get("spec").field("label")->asString(), "x");
 }
@@ -129,6 +134,7 @@ TEST_F(TypeRegistryTest, WrongValuesAreRefusedWithAReasonAndChangeNothing) {
         {"recorder", Value(static_cast<platform::Object*>(&gadget->gameObject())), "has no Recorder"},
         {"spec", Value::record({{"Nope", Value(1)}}), "has no field 'Nope'"},
         {"items", Value::list({Value(3)}), "[0]"},
+        {"pair", Value::list({Value(1), Value(2), Value(3)}), "expected at most 2 items, got 3"},
     };
     for (const Case& c : cases) {
         std::string err;

@@ -138,6 +138,8 @@ const BadMaterial kBadMaterials[] = {
     {"LitAsText", "lit_text.json", "/lit: expected true or false, got a string"},
     {"TextureAsNumber", "texture_number.json", "/mainTexture: expected a string, got an integer"},
     {"NotAnObject", "not_object.json", "/: expected a material object, got an array"},
+    {"MissingPicture", "missing_picture.json",
+     "/mainTexture: textures/pictures/missing.png: there is no such picture file in the content folder"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, RenderBadMaterialTest, testing::ValuesIn(kBadMaterials),

@@ -183,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "models/bad/bad_colour.json: /materials/paint/color: expected a colour [r, g, b, a] or \"#RRGGBB\", got a "
                 "string"},
         Refusal{"model", "models/bad/no_parts.json", "models/bad/no_parts.json: /parts: a model needs at least one part"},
+        Refusal{"model", "models/bad/missing_picture.json",
+                "models/bad/missing_picture.json: /materials/paint/mainTexture: textures/pictures/missing.png: there is "
+                "no such picture file in the content folder"},
+        Refusal{"texture", "textures/pictures/gone.jpg",
+                "textures/pictures/gone.jpg: there is no such picture file in the content folder"},
         Refusal{"model", "models/bad/bad_material_file.json",
                 "models/bad/bad_material_file.json: /materials/road: materials/bad/lit_text.json: /lit: expected true or "
                 "false, got a string"},
@@ -287,13 +292,15 @@ TEST_F(RenderAssetFileTest, TerrainLayersBlendByHeightAndSlopeOrByWeights) {
     GameObject* o = platform::createTerrain(*world, &data, {0, 0, 0});
     auto* t = o->getComponent<platform::Terrain>();
     ASSERT_NE(t, nullptr);
+    platform::TerrainLayer grass;
+    grass.texture = platform::findTexture("grass");
     platform::TerrainLayer rock;
-    rock.texture = "rock";
+    rock.texture = platform::findTexture("rock");
     rock.minSlope = 30;
     platform::TerrainLayer snow;
-    snow.texture = "snow";
+    snow.texture = platform::findTexture("snow");
     snow.minHeight = 15;
-    t->layers = {t->layers[0], rock, snow};
+    ASSERT_TRUE(data.setLayers({grass, rock, snow}));
     t->heightBlend = 0;
     t->slopeBlend = 0;
     EXPECT_TRUE(near(Vec3{t->sampleWeights(5, 4).x, t->sampleWeights(5, 4).y, t->sampleWeights(5, 4).z}, {1, 0, 0}))

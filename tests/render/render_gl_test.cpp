@@ -220,7 +220,7 @@ TEST_F(GlRenderTest, ATerrainDrawsItsLayerLitFromAbove) {
     platform::TerrainData data(65, 65, {100, 100}, 10);
     GameObject* t = platform::createTerrain(*world, &data, {0, 0, 0});
     auto* terrain = t->getComponent<platform::Terrain>();
-    terrain->layers[0].texture = "white";
+    ASSERT_TRUE(data.setLayers({layer("white")}));
     draw();
     EXPECT_EQ(terrain->chunkCount(), 4);
     EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::white(), 8));
@@ -256,8 +256,8 @@ TEST_F(GlRenderTest, ShadowedAndUnshadowedGroundAreFoggedAlike) {
     settings->fogStart = 10;
     settings->fogEnd = 300;
     platform::TerrainData data(65, 65, {64, 64}, 10);
-    GameObject* t = platform::createTerrain(*world, &data, {0, 0, 0});
-    t->getComponent<platform::Terrain>()->layers[0].texture = "white";
+    platform::createTerrain(*world, &data, {0, 0, 0});
+    ASSERT_TRUE(data.setLayers({layer("white")}));
     for (int level : {2, 0}) {
         system->setQualityLevel(level);
         draw();
@@ -277,10 +277,7 @@ TEST_F(GlRenderTest, EachTerrainChunkBlendsTheLayersItsSamplesShow) {
     platform::TerrainData data(65, 65, {64, 64}, 10);
     GameObject* o = platform::createTerrain(*world, &data, {0, 0, 0});
     auto* terrain = o->getComponent<platform::Terrain>();
-    terrain->layers[0].texture = "white";
-    platform::TerrainLayer water;
-    water.texture = "water";
-    terrain->layers.push_back(water);
+    ASSERT_TRUE(data.setLayers({layer("white"), layer("water")}));
     terrain->blendMode = platform::TerrainBlend::Weights;
     std::vector<platform::Vec4> weights;
     for (int z = 0; z < 65; ++z)
@@ -319,6 +316,24 @@ TEST_F(GlRenderTest, APicturePresentedStraightToTheWindowReadsBackWithItsSprites
     EXPECT_TRUE(closeTo(pixel(4, 4), Color::red())) << "presented again with nothing new";
     draw();
     EXPECT_TRUE(closeTo(pixel(4, 4), {0, 0, 0.5f, 1})) << "the next frame starts without sprites";
+}
+
+TEST_F(GlRenderTest, AMaterialsPictureIsDrawnWithItsOwnPixels) {
+    system->setContentFiles(files.get());
+    Camera* cam = camera({0, 0, 0});
+    Material* picture = material(Color::white());
+    picture->mainTexture = "textures/pictures/checker.png";
+    picture->transparent = true;
+    // The quad's front shows the picture's top-left (red) at the screen's top-left, and its
+    // bottom-right (clear) lets the black background through.
+    box({0, 0, 5}, picture, {4, 4, 0.01f}, "Quad");
+    draw();
+    int x, y;
+    for (auto [at, want] : {std::pair{Vec3{-1, 1, 4.99f}, Color::red()}, std::pair{Vec3{1, 1, 4.99f}, Color::green()},
+                            std::pair{Vec3{-1, -1, 4.99f}, Color::blue()}, std::pair{Vec3{1, -1, 4.99f}, Color::black()}}) {
+        pixelOf(*cam, at, x, y);
+        EXPECT_TRUE(closeTo(pixel(x, y), want, 40)) << at.x << ", " << at.y;
+    }
 }
 
 }  // namespace

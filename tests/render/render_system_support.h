@@ -19,6 +19,8 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_batch.h"
+#include "platform/render/texture.h"
+#include "platform/core/terrain_data.h"
 #include "render_test_support.h"
 
 namespace rendertest {
@@ -46,6 +48,13 @@ inline ::testing::AssertionResult closeTo(Rgba actual, Color expected, int toler
         std::abs(actual.b - e[2]) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual << " is not close to rgb(" << e[0] << ", " << e[1] << ", " << e[2] << ")";
+}
+
+// A ground layer of a generator's texture, at the default tiling.
+inline platform::TerrainLayer layer(const char* generator) {
+    platform::TerrainLayer l;
+    l.texture = platform::findTexture(generator);
+    return l;
 }
 
 inline constexpr int kWidth = 64;

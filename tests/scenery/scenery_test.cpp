@@ -15,6 +15,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/overlay_gui.h"
+#include "tests/support/test_support.h"
 #include "scenery/animated_car_script.h"
 #include "scenery/destroy.h"
 #include "scenery/fps_display.h"
@@ -210,12 +211,35 @@ TEST(AnimationCurveTest, EvaluatesBetweenAndBeyondItsKeys) {
 
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_item.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky.h"
 #include "platform/render/terrain.h"
+#include "platform/render/texture.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
 #include "scenery/change_enviroment.h"
 
 namespace {
+
+// The textures a built terrain's draws blend, per chunk, in layer order.
+std::vector<std::vector<const platform::Texture*>> drawnLayers(const platform::Terrain& terrain) {
+    std::vector<platform::RenderItem> items;
+    terrain.collect(platform::RenderView{}, items);
+    std::vector<std::vector<const platform::Texture*>> out;
+    for (const platform::RenderItem& item : items) {
+        out.emplace_back();
+        if (item.terrain)
+            for (int k = 0; k < item.terrain->count; ++k) out.back().push_back(item.terrain->textures[k]);
+    }
+    return out;
+}
+
+TerrainTexture environment(std::initializer_list<const char*> generators) {
+    TerrainTexture t;
+    for (const char* g : generators) t.Textures.push_back(platform::findTexture(g));
+    return t;
+}
 
 class ChangeEnviromentTest : public SceneryTest {
 protected:
@@ -242,12 +266,9 @@ protected:
     platform::TerrainData data;
 };
 
-
-
-TEST_F(ChangeEnviromentTest, BuildsTheChosenGroundAndSkyAtTheMarker) {
-    TerrainTexture desert, snow;
-    desert.Textures = {"sand", "rock"};
-    snow.Textures = {"snow", "rock", "dirt"};
+TEST_F(ChangeEnviromentTest, TheChosenGroundLayersGoOnTheTerrainDataAndAreWhatTheTerrainDraws) {
+    const TerrainTexture desert = environment({"sand", "rock"});
+    const TerrainTexture snow = environment({"snow", "rock", "dirt"});
     std::set<int> picked;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         world.clearScene();
@@ -256,12 +277,17 @@ TEST_F(ChangeEnviromentTest, BuildsTheChosenGroundAndSkyAtTheMarker) {
         const int k = change->selectedtexture;
         picked.insert(k);
         ASSERT_TRUE(change->terrain) << "seed " << seed;
-        const auto& layers = change->terrain->layers;
-        ASSERT_EQ(layers.size(), change->TerrainTextures[k].Textures.size());
+        EXPECT_EQ(change->terrain->terrainData.get(), &data) << "made from the scene's terrain data";
+        const auto& chosen = change->TerrainTextures[k].Textures;
+        const auto& layers = data.layers();
+        ASSERT_EQ(layers.size(), chosen.size());
+        std::vector<const platform::Texture*> expected;
         for (size_t i = 0; i < layers.size(); ++i) {
-            EXPECT_EQ(layers[i].texture, change->TerrainTextures[k].Textures[i]);
+            EXPECT_EQ(layers[i].texture.get(), chosen[i].get());
             EXPECT_EQ(layers[i].tileSize, (platform::Vec2{700, 700}));
+            expected.push_back(chosen[i].get());
         }
+        for (const auto& drawn : drawnLayers(*change->terrain)) EXPECT_EQ(drawn, expected) << "seed " << seed;
         const platform::Vec3 p = change->terrain->transform().position();
         EXPECT_EQ(p, (platform::Vec3{-100, 2, -100}));
         EXPECT_NE(change->terrain->getComponent<platform::TerrainCollider>(), nullptr) << "it can be driven on";
@@ -272,8 +298,7 @@ TEST_F(ChangeEnviromentTest, BuildsTheChosenGroundAndSkyAtTheMarker) {
 }
 
 TEST_F(ChangeEnviromentTest, ASingleEnvironmentIsAlwaysPickedAndNoneIsReported) {
-    TerrainTexture only;
-    only.Textures = {"grass"};
+    const TerrainTexture only = environment({"grass"});
     for (uint64_t seed = 1; seed <= 5; ++seed) {
         world.clearScene();
         world.random().setSeed(seed);
@@ -282,6 +307,71 @@ TEST_F(ChangeEnviromentTest, ASingleEnvironmentIsAlwaysPickedAndNoneIsReported) 
     world.clearScene();
     ChangeEnviroment* none = makeSetup({});
     EXPECT_FALSE(none->terrain) << "nothing to build, and no crash";
+}
+
+TEST_F(ChangeEnviromentTest, TerrainDataRefusesMoreLayersThanTheTerrainDraws) {
+    const TerrainTexture four = environment({"grass", "dirt", "rock", "snow"});
+    std::vector<platform::TerrainLayer> layers(4);
+    std::string error;
+    ASSERT_TRUE(data.setLayers(layers, &error)) << error;
+    layers.emplace_back();
+    EXPECT_FALSE(data.setLayers(layers, &error));
+    EXPECT_EQ(error, "a terrain draws at most 4 layers, got 5");
+    EXPECT_EQ(data.layers().size(), 4u) << "the layers it had stay";
+
+    // Set from code past the list's bound, the environment is refused and logged, not cut.
+    testsupport::ErrorLog errors;
+    TerrainTexture five = four;
+    five.Textures.push_back(platform::findTexture("sand"));
+    ChangeEnviroment* change = makeSetup({five});
+    EXPECT_EQ(errors.count("a terrain draws at most 4 layers, got 5"), 1) << errors.text();
+    ASSERT_TRUE(change->terrain);
+    EXPECT_EQ(data.layers().size(), 4u);
+}
+
+class ChangeEnviromentSceneTest : public ChangeEnviromentTest {
+protected:
+    void SetUp() override {
+        ChangeEnviromentTest::SetUp();
+        scenes = std::make_unique<platform::SceneManager>(world, CC_TEST_DATA_DIR);
+        scenes->loadBuildList();
+    }
+    void TearDown() override {
+        scenes.reset();
+        ChangeEnviromentTest::TearDown();
+    }
+    std::unique_ptr<platform::SceneManager> scenes;
+};
+
+TEST_F(ChangeEnviromentSceneTest, ASceneGivesEachEnvironmentItsTexturesAndPicturesAsGroundLayers) {
+    scenes->loadNow("Environments");
+    world.runFrame(1.0 / 60);
+    ChangeEnviroment* change = ChangeEnviroment::Instance.get();
+    ASSERT_NE(change, nullptr);
+    ASSERT_TRUE(change->terraindata);
+    ASSERT_TRUE(change->terrain);
+    const auto& layers = change->terraindata->layers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0].texture.get(), platform::findTexture("sand"));
+    const auto* gravel = dynamic_cast<const platform::Texture*>(layers[1].texture.get());
+    ASSERT_NE(gravel, nullptr);
+    EXPECT_EQ(gravel->width(), 4) << "the picture file, not a generator";
+    EXPECT_EQ(gravel->height(), 2);
+    for (const auto& drawn : drawnLayers(*change->terrain))
+        EXPECT_EQ(drawn, (std::vector<const platform::Texture*>{platform::findTexture("sand"), gravel}));
+}
+
+TEST_F(ChangeEnviromentSceneTest, AnEnvironmentWithMoreLayersThanTheTerrainDrawsFailsTheLoad) {
+    std::string message;
+    try {
+        scenes->loadNow("TooManyLayers");
+    } catch (const platform::SceneError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message,
+              "scenes/too_many_layers.json: /objects/0/components/0/fields/TerrainTextures/1/Textures: expected a "
+              "list of at most 4 Texture, got 5 items");
+    EXPECT_EQ(ChangeEnviroment::Instance.get(), nullptr) << "nothing of it was built";
 }
 
 // Stand-ins for the level controller and the vehicle's trigger router: only the names and

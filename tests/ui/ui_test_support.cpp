@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "platform/core/type_registry.h"
+#include "platform/render/texture.h"
+#include "platform/scene/asset_cache.h"
 #include "platform/ui/ui_types.h"
 
 namespace uitest {
@@ -13,6 +15,8 @@ void ensureTypes() {
         platform::TypeRegistry& r = platform::registry();
         if (!r.find("GameObject")) platform::registerCoreTypes(r);
         if (!r.find("Canvas")) platform::registerUiTypes(r);
+        // Sprites learn the sizes of their pictures from the texture kind, as in the game.
+        if (!platform::findAssetKind("texture")) platform::registerTextureAssetKind();
         if (!r.find("UiProbe"))
             r.component<UiProbe>("UiProbe")
                 .field("clicks", &UiProbe::clicks)
