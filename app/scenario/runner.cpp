@@ -147,6 +147,74 @@ std::string textOf(const Value& v) {
     throw ScriptError("'" + go->path() + "' carries no UI text");
 }
 
+// "TARGET.OPERATION(ARGS)" and whatever follows the closing bracket.
+struct CallText {
+    std::string target;
+    std::string op;
+    std::string args;
+    std::string rest;
+};
+
+CallText splitCall(const std::string& text) {
+    const size_t open = text.find('(');
+    if (open == std::string::npos) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+    const std::string head = text.substr(0, open);
+    const size_t dot = head.rfind('.');
+    if (dot == std::string::npos || dot == 0) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+    // The cursor only views its text: keep the text alive while it reads.
+    const std::string from = text.substr(open);
+    TextCursor cursor(from);
+    CallText c;
+    c.target = head.substr(0, dot);
+    c.op = head.substr(dot + 1);
+    c.args = cursor.bracketed();
+    c.rest = cursor.rest();
+    return c;
+}
+
+Value callOperation(const Paths& paths, const CallText& c) {
+    return paths.call(c.target, c.op, paths.parseList(c.args));
+}
+
+// The "OP VALUE [TOLERANCE]" that ends a comparing expectation.
+struct Comparison {
+    std::string op;
+    std::string valueText;
+    float tolerance = 1e-3f;
+};
+
+Comparison readComparison(TextCursor& args) {
+    Comparison c;
+    c.op = args.word();
+    if (!isComparison(c.op)) throw ScriptError("unknown comparison '" + c.op + "'");
+    c.valueText = args.rest();
+    if (c.op == "~=") {
+        // An optional tolerance follows the value, after the last space outside quotes and brackets.
+        int depth = 0;
+        bool quote = false;
+        size_t split = std::string::npos;
+        for (size_t k = 0; k < c.valueText.size(); ++k) {
+            char ch = c.valueText[k];
+            if (quote) {
+                if (ch == '\\') ++k;
+                else if (ch == '"') quote = false;
+            } else if (ch == '"') quote = true;
+            else if (ch == '(' || ch == '[') ++depth;
+            else if (ch == ')' || ch == ']') --depth;
+            else if (ch == ' ' && depth == 0) split = k;
+        }
+        if (split != std::string::npos) {
+            const std::string tolText = c.valueText.substr(split + 1);
+            const auto tol = finiteNumber(tolText);
+            if (!tol) throw ScriptError("the tolerance must be a number, got '" + tolText + "'");
+            if (*tol < 0) throw ScriptError("the tolerance cannot be negative");
+            c.tolerance = static_cast<float>(*tol);
+            c.valueText = c.valueText.substr(0, split);
+        }
+    }
+    return c;
+}
+
 platform::GameObject* objectOf(const Value& v) {
     platform::Object* o = v.kind() == Value::Kind::Object ? v.asObject() : nullptr;
     if (auto* go = dynamic_cast<platform::GameObject*>(o)) return go;
@@ -274,17 +342,10 @@ void Runner::registerBuiltins() {
     });
     addCommand("call", [](Runner& r, TextCursor& args) {
         const std::string text = args.rest();
-        const size_t open = text.find('(');
-        if (open == std::string::npos || text.back() != ')') throw ScriptError("expected call TARGET.OPERATION(ARGS)");
-        const std::string head = text.substr(0, open);
-        const size_t dot = head.rfind('.');
-        if (dot == std::string::npos || dot == 0) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
-        // The cursor only views its text: keep the text alive while it reads.
-        const std::string argsText = text.substr(open);
-        TextCursor inside(argsText);
-        const std::vector<Value> callArgs = r.paths().parseList(inside.bracketed());
-        if (!inside.atEnd()) throw ScriptError("unexpected text after the call");
-        r.paths().call(head.substr(0, dot), head.substr(dot + 1), callArgs);
+        if (text.empty() || text.back() != ')') throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+        const CallText c = splitCall(text);
+        if (!c.rest.empty()) throw ScriptError("unexpected text after the call");
+        callOperation(r.paths(), c);
     });
     addCommand("set", [](Runner& r, TextCursor& args) {
         const std::string text = args.rest();
@@ -376,40 +437,28 @@ void Runner::expectCommand(TextCursor& args) {
         if (!ok) fail("\"" + scenes_.activeSceneName() + "\" (index " + std::to_string(scenes_.activeSceneIndex()) + ")");
         return;
     }
+    if (what == "call") {
+        // expect call TARGET.OPERATION(ARGS) OP VALUE [TOLERANCE]: the line is read whole
+        // before the operation runs, so a malformed one has no effect.
+        const CallText call = splitCall(args.rest());
+        if (call.rest.empty()) throw ScriptError("expected expect call TARGET.OPERATION(ARGS) OP VALUE");
+        TextCursor after(call.rest);
+        const Comparison c = readComparison(after);
+        if (c.valueText.empty()) throw ScriptError("expected a value");
+        const Value got = callOperation(paths_, call);
+        if (got.kind() == Value::Kind::None)
+            throw ScriptError(call.target + "." + call.op + " returns nothing: there is no value to compare");
+        const Value want = paths_.parseValue(c.valueText);
+        if (!compare(got, c.op, want, c.tolerance)) fail(got.toString());
+        return;
+    }
     // expect PATH OP VALUE [TOLERANCE]
     TextCursor again(args.text().substr(start));
     const std::string path = again.word();
-    const std::string op = again.word();
-    if (!isComparison(op)) throw ScriptError("unknown comparison '" + op + "'");
-    std::string valueText = again.rest();
-    float tolerance = 1e-3f;
-    if (op == "~=") {
-        // An optional tolerance follows the value, after the last space outside quotes and brackets.
-        int depth = 0;
-        bool quote = false;
-        size_t split = std::string::npos;
-        for (size_t k = 0; k < valueText.size(); ++k) {
-            char c = valueText[k];
-            if (quote) {
-                if (c == '\\') ++k;
-                else if (c == '"') quote = false;
-            } else if (c == '"') quote = true;
-            else if (c == '(' || c == '[') ++depth;
-            else if (c == ')' || c == ']') --depth;
-            else if (c == ' ' && depth == 0) split = k;
-        }
-        if (split != std::string::npos) {
-            const std::string tolText = valueText.substr(split + 1);
-            const auto tol = finiteNumber(tolText);
-            if (!tol) throw ScriptError("the tolerance must be a number, got '" + tolText + "'");
-            if (*tol < 0) throw ScriptError("the tolerance cannot be negative");
-            tolerance = static_cast<float>(*tol);
-            valueText = valueText.substr(0, split);
-        }
-    }
+    const Comparison c = readComparison(again);
     const Value got = paths_.resolve(path).value;
-    const Value want = paths_.parseValue(valueText);
-    if (!compare(got, op, want, tolerance)) fail(got.toString());
+    const Value want = paths_.parseValue(c.valueText);
+    if (!compare(got, c.op, want, c.tolerance)) fail(got.toString());
 }
 
 }  // namespace scenario
