@@ -14,6 +14,7 @@
 
 #include "platform/store/store.h"
 #include "tests/platform/store_test_support.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -290,30 +291,36 @@ TEST_F(StoreTest, WithoutAUsableFolderTheStoreRunsInMemory) {
     EXPECT_EQ(readFile(blocker), "a file, not a folder");
 }
 
+// Permission bits stop only an unprivileged user: these run as one, root or not.
 TEST_F(StoreTest, ReadOnlyFolderGivesAnInMemoryStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
 
-    LogCapture log;
-    auto s = Store::open(path_);
-    EXPECT_TRUE(log.hasError({path_.string()})) << log.dump();
-    EXPECT_TRUE(s->file().empty());
-    s->setInt("k", 3);
-    EXPECT_EQ(s->getInt("k"), 3);
+    const auto openAsAUser = [&] {
+        LogCapture log;
+        auto s = Store::open(path_);
+        EXPECT_TRUE(log.hasError({path_.string()})) << log.dump();
+        EXPECT_TRUE(s->file().empty());
+        s->setInt("k", 3);
+        EXPECT_EQ(s->getInt("k"), 3);
+    };
+    EXPECT_TRUE(testsupport::runUnprivileged(openAsAUser, {dir_}));
+    EXPECT_FALSE(fs::exists(path_)) << "no file was made in the read-only folder";
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     makeStore(path_, 3);
     const std::string before = readFile(path_);
     fs::permissions(path_, fs::perms::none);
-
-    LogCapture log;
-    auto s = Store::open(path_);
     const fs::path aside = withSuffix(path_, ".corrupt-1");
-    EXPECT_TRUE(log.hasError({path_.string(), aside.string(), "cannot read"})) << log.dump();
-    EXPECT_FALSE(s->file().empty());
-    EXPECT_TRUE(s->entries().empty());
+
+    const auto openAsAUser = [&] {
+        LogCapture log;
+        auto s = Store::open(path_);
+        EXPECT_TRUE(log.hasError({path_.string(), aside.string(), "cannot read"})) << log.dump();
+        EXPECT_FALSE(s->file().empty());
+        EXPECT_TRUE(s->entries().empty());
+    };
+    EXPECT_TRUE(testsupport::runUnprivileged(openAsAUser, {dir_}));
     fs::permissions(aside, fs::perms::owner_read);
     EXPECT_EQ(readFile(aside), before);
 }
