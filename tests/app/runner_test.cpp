@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
+#include "tests/support/world_fixture.h"
 
 namespace scenariotest {
 void ensureTypes();  // scenario_types_test.cpp
@@ -31,22 +32,18 @@ struct Result {
     std::string out;
 };
 
-class RunnerTest : public testing::Test {
+class RunnerTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         scenariotest::ensureTypes();
-        platform::log::setStderrEnabled(false);
         platform::setStore(platform::Store::inMemory());
-        world = std::make_unique<platform::World>();
         scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR "/content");
         scenes->loadBuildList();
         scenes->setDeterministic(true);
     }
     void TearDown() override {
-        scenes.reset();
-        world.reset();
+        WorldFixture::TearDown();
         platform::setStore(platform::Store::inMemory());
-        platform::log::setStderrEnabled(true);
     }
 
     // Runs the lines as "test.scn", line k + 1 being lines[k].
@@ -63,7 +60,6 @@ protected:
     }
     Value read(const std::string& path) { return scenario::Paths(*world).resolve(path).value; }
 
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<platform::SceneManager> scenes;
 };
 

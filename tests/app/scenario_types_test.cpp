@@ -12,6 +12,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "progress/progress_types.h"
+#include "tests/support/world_fixture.h"
 
 namespace scenariotest {
 
@@ -121,7 +122,7 @@ void ensureTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         if (!r.find("PrefsManager")) registerProgressTypes(r);
         if (!r.findRecord(typeid(Gearing)))
             r.record<Gearing>("Gearing")
