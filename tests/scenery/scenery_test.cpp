@@ -27,6 +27,7 @@
 #include "scenery/water_animation.h"
 #include "scenery/water_move.h"
 #include "tests/support/game_world_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -330,13 +331,18 @@ TEST_F(ShowWaterTest, ThePlayersWaterEffectFollowsTheComponentsEnabledFlag) {
 }
 
 TEST_F(ShowWaterTest, WithoutALevelVehicleOrRouterNothingHappens) {
-    EXPECT_NO_FATAL_FAILURE(make<ShowWater>("NoLevel")->setEnabled(false));
+    testsupport::LogCapture errors;
+    make<ShowWater>("NoLevel")->setEnabled(false);
     auto* level = make<LevelStandIn>("Level");
     LevelStandIn::instance = level;
     EXPECT_EQ(ShowWater::playerWater(), nullptr) << "no vehicle spawned yet";
-    level->selectPlayer = world->createObject("BareTruck");
+    GameObject* truck = world->createObject("BareTruck");
+    level->selectPlayer = truck;
     EXPECT_EQ(ShowWater::playerWater(), nullptr) << "a vehicle without a trigger router";
     make<ShowWater>("StillNothing")->setEnabled(false);
+    EXPECT_TRUE(truck->activeSelf()) << "the vehicle itself is not switched";
+    EXPECT_TRUE(level->gameObject().activeSelf());
+    EXPECT_TRUE(errors.empty()) << "nothing to show is not an error: " << errors.text();
 }
 
 }  // namespace
