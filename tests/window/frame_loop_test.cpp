@@ -99,6 +99,8 @@ TEST_F(FrameLoopTest, HaltingReleasesWhatIsHeldAndPausesTheSound) {
     input.gamepadAxisEvent(platform::GamepadAxis::TriggerRight, 1);
     frames.runFrame(100.016);
     ASSERT_TRUE(input.key(Key::W));
+    ASSERT_EQ(input.pointers().size(), 1u);
+    ASSERT_TRUE(input.pointers()[0].held);
 
     frames.setHalted(HaltReason::Background, true, 100.02);
     EXPECT_TRUE(platform::AudioListener::pause);
