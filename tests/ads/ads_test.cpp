@@ -282,9 +282,14 @@ protected:
 };
 
 TEST_F(ProbeTest, LoopbackAnswersOncePerCheck) {
-    probe->CheckInternetConnection(record);
+    std::vector<std::string> pinged;
+    probe->CheckInternetConnection([&](bool connected, const platform::net::Ping& ping) {
+        answers.push_back(connected);
+        pinged.push_back(ping.address() + (ping.error().empty() ? "" : ": " + ping.error()));
+    });
     seconds(2);
-    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "the loopback answers";
+    EXPECT_EQ(pinged, std::vector<std::string>{"127.0.0.1"}) << "the probe address, answered without an error";
     EXPECT_FALSE(probe->busy);
     EXPECT_FLOAT_EQ(probe->tempTime, 0);
 }
