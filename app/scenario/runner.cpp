@@ -176,45 +176,6 @@ Value callOperation(const Paths& paths, const CallText& c) {
     return paths.call(c.target, c.op, paths.parseList(c.args));
 }
 
-// The "OP VALUE [TOLERANCE]" that ends a comparing expectation.
-struct Comparison {
-    std::string op;
-    std::string valueText;
-    float tolerance = 1e-3f;
-};
-
-Comparison readComparison(TextCursor& args) {
-    Comparison c;
-    c.op = args.word();
-    if (!isComparison(c.op)) throw ScriptError("unknown comparison '" + c.op + "'");
-    c.valueText = args.rest();
-    if (c.op == "~=") {
-        // An optional tolerance follows the value, after the last space outside quotes and brackets.
-        int depth = 0;
-        bool quote = false;
-        size_t split = std::string::npos;
-        for (size_t k = 0; k < c.valueText.size(); ++k) {
-            char ch = c.valueText[k];
-            if (quote) {
-                if (ch == '\\') ++k;
-                else if (ch == '"') quote = false;
-            } else if (ch == '"') quote = true;
-            else if (ch == '(' || ch == '[') ++depth;
-            else if (ch == ')' || ch == ']') --depth;
-            else if (ch == ' ' && depth == 0) split = k;
-        }
-        if (split != std::string::npos) {
-            const std::string tolText = c.valueText.substr(split + 1);
-            const auto tol = finiteNumber(tolText);
-            if (!tol) throw ScriptError("the tolerance must be a number, got '" + tolText + "'");
-            if (*tol < 0) throw ScriptError("the tolerance cannot be negative");
-            c.tolerance = static_cast<float>(*tol);
-            c.valueText = c.valueText.substr(0, split);
-        }
-    }
-    return c;
-}
-
 platform::GameObject* objectOf(const Value& v) {
     platform::Object* o = v.kind() == Value::Kind::Object ? v.asObject() : nullptr;
     if (auto* go = dynamic_cast<platform::GameObject*>(o)) return go;
@@ -437,28 +398,50 @@ void Runner::expectCommand(TextCursor& args) {
         if (!ok) fail("\"" + scenes_.activeSceneName() + "\" (index " + std::to_string(scenes_.activeSceneIndex()) + ")");
         return;
     }
-    if (what == "call") {
-        // expect call TARGET.OPERATION(ARGS) OP VALUE [TOLERANCE]: the line is read whole
-        // before the operation runs, so a malformed one has no effect.
-        const CallText call = splitCall(args.rest());
-        if (call.rest.empty()) throw ScriptError("expected expect call TARGET.OPERATION(ARGS) OP VALUE");
-        TextCursor after(call.rest);
-        const Comparison c = readComparison(after);
-        if (c.valueText.empty()) throw ScriptError("expected a value");
-        const Value got = callOperation(paths_, call);
-        if (got.kind() == Value::Kind::None)
-            throw ScriptError(call.target + "." + call.op + " returns nothing: there is no value to compare");
-        const Value want = paths_.parseValue(c.valueText);
-        if (!compare(got, c.op, want, c.tolerance)) fail(got.toString());
-        return;
-    }
-    // expect PATH OP VALUE [TOLERANCE]
+    // expect PATH OP VALUE [TOLERANCE], or expect call TARGET.OPERATION(ARGS) OP VALUE [TOLERANCE]
     TextCursor again(args.text().substr(start));
     const std::string path = again.word();
-    const Comparison c = readComparison(again);
-    const Value got = paths_.resolve(path).value;
-    const Value want = paths_.parseValue(c.valueText);
-    if (!compare(got, c.op, want, c.tolerance)) fail(got.toString());
+    // A call is read whole before the operation runs, so a malformed line has no effect.
+    std::optional<CallText> call;
+    if (path == "call") {
+        call = splitCall(again.rest());
+        if (call->rest.empty()) throw ScriptError("expected expect call TARGET.OPERATION(ARGS) OP VALUE");
+        again = TextCursor(call->rest);
+    }
+    const std::string op = again.word();
+    if (!isComparison(op)) throw ScriptError("unknown comparison '" + op + "'");
+    std::string valueText = again.rest();
+    float tolerance = 1e-3f;
+    if (op == "~=") {
+        // An optional tolerance follows the value, after the last space outside quotes and brackets.
+        int depth = 0;
+        bool quote = false;
+        size_t split = std::string::npos;
+        for (size_t k = 0; k < valueText.size(); ++k) {
+            char c = valueText[k];
+            if (quote) {
+                if (c == '\\') ++k;
+                else if (c == '"') quote = false;
+            } else if (c == '"') quote = true;
+            else if (c == '(' || c == '[') ++depth;
+            else if (c == ')' || c == ']') --depth;
+            else if (c == ' ' && depth == 0) split = k;
+        }
+        if (split != std::string::npos) {
+            const std::string tolText = valueText.substr(split + 1);
+            const auto tol = finiteNumber(tolText);
+            if (!tol) throw ScriptError("the tolerance must be a number, got '" + tolText + "'");
+            if (*tol < 0) throw ScriptError("the tolerance cannot be negative");
+            tolerance = static_cast<float>(*tol);
+            valueText = valueText.substr(0, split);
+        }
+    }
+    if (call && valueText.empty()) throw ScriptError("expected a value");
+    const Value got = call ? callOperation(paths_, *call) : paths_.resolve(path).value;
+    if (call && got.kind() == Value::Kind::None)
+        throw ScriptError(call->target + "." + call->op + " returns nothing: there is no value to compare");
+    const Value want = paths_.parseValue(valueText);
+    if (!compare(got, op, want, tolerance)) fail(got.toString());
 }
 
 }  // namespace scenario
