@@ -147,6 +147,35 @@ std::string textOf(const Value& v) {
     throw ScriptError("'" + go->path() + "' carries no UI text");
 }
 
+// "TARGET.OPERATION(ARGS)" and whatever follows the closing bracket.
+struct CallText {
+    std::string target;
+    std::string op;
+    std::string args;
+    std::string rest;
+};
+
+CallText splitCall(const std::string& text) {
+    const size_t open = text.find('(');
+    if (open == std::string::npos) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+    const std::string head = text.substr(0, open);
+    const size_t dot = head.rfind('.');
+    if (dot == std::string::npos || dot == 0) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+    // The cursor only views its text: keep the text alive while it reads.
+    const std::string from = text.substr(open);
+    TextCursor cursor(from);
+    CallText c;
+    c.target = head.substr(0, dot);
+    c.op = head.substr(dot + 1);
+    c.args = cursor.bracketed();
+    c.rest = cursor.rest();
+    return c;
+}
+
+Value callOperation(const Paths& paths, const CallText& c) {
+    return paths.call(c.target, c.op, paths.parseList(c.args));
+}
+
 platform::GameObject* objectOf(const Value& v) {
     platform::Object* o = v.kind() == Value::Kind::Object ? v.asObject() : nullptr;
     if (auto* go = dynamic_cast<platform::GameObject*>(o)) return go;
@@ -274,17 +303,10 @@ void Runner::registerBuiltins() {
     });
     addCommand("call", [](Runner& r, TextCursor& args) {
         const std::string text = args.rest();
-        const size_t open = text.find('(');
-        if (open == std::string::npos || text.back() != ')') throw ScriptError("expected call TARGET.OPERATION(ARGS)");
-        const std::string head = text.substr(0, open);
-        const size_t dot = head.rfind('.');
-        if (dot == std::string::npos || dot == 0) throw ScriptError("expected call TARGET.OPERATION(ARGS)");
-        // The cursor only views its text: keep the text alive while it reads.
-        const std::string argsText = text.substr(open);
-        TextCursor inside(argsText);
-        const std::vector<Value> callArgs = r.paths().parseList(inside.bracketed());
-        if (!inside.atEnd()) throw ScriptError("unexpected text after the call");
-        r.paths().call(head.substr(0, dot), head.substr(dot + 1), callArgs);
+        if (text.empty() || text.back() != ')') throw ScriptError("expected call TARGET.OPERATION(ARGS)");
+        const CallText c = splitCall(text);
+        if (!c.rest.empty()) throw ScriptError("unexpected text after the call");
+        callOperation(r.paths(), c);
     });
     addCommand("set", [](Runner& r, TextCursor& args) {
         const std::string text = args.rest();
@@ -376,9 +398,16 @@ void Runner::expectCommand(TextCursor& args) {
         if (!ok) fail("\"" + scenes_.activeSceneName() + "\" (index " + std::to_string(scenes_.activeSceneIndex()) + ")");
         return;
     }
-    // expect PATH OP VALUE [TOLERANCE]
+    // expect PATH OP VALUE [TOLERANCE], or expect call TARGET.OPERATION(ARGS) OP VALUE [TOLERANCE]
     TextCursor again(args.text().substr(start));
     const std::string path = again.word();
+    // A call is read whole before the operation runs, so a malformed line has no effect.
+    std::optional<CallText> call;
+    if (path == "call") {
+        call = splitCall(again.rest());
+        if (call->rest.empty()) throw ScriptError("expected expect call TARGET.OPERATION(ARGS) OP VALUE");
+        again = TextCursor(call->rest);
+    }
     const std::string op = again.word();
     if (!isComparison(op)) throw ScriptError("unknown comparison '" + op + "'");
     std::string valueText = again.rest();
@@ -407,7 +436,10 @@ void Runner::expectCommand(TextCursor& args) {
             valueText = valueText.substr(0, split);
         }
     }
-    const Value got = paths_.resolve(path).value;
+    if (call && valueText.empty()) throw ScriptError("expected a value");
+    const Value got = call ? callOperation(paths_, *call) : paths_.resolve(path).value;
+    if (call && got.kind() == Value::Kind::None)
+        throw ScriptError(call->target + "." + call->op + " returns nothing: there is no value to compare");
     const Value want = paths_.parseValue(valueText);
     if (!compare(got, op, want, tolerance)) fail(got.toString());
 }

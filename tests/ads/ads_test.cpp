@@ -13,7 +13,6 @@
 #include "ads/rect_banner_manager.h"
 #include "ads/rewarded_ad_button.h"
 #include "ads/rewarded_ads_controller.h"
-#include "app/game/game_types.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
@@ -24,6 +23,7 @@
 #include "platform/system/app_settings.h"
 #include "platform/ui/toast.h"
 #include "progress/prefs_manager.h"
+#include "tests/support/game_world_fixture.h"
 
 namespace {
 
@@ -65,49 +65,38 @@ void registerFakes() {
     });
 }
 
-class AdsTest : public testing::Test {
+class AdsTest : public testsupport::GameWorldFixture {
 protected:
     void SetUp() override {
-        registerGameTypes();
         registerFakes();
         calls().clear();
-        platform::log::setStderrEnabled(false);
-        platform::setStore(platform::Store::inMemory());
         platform::ads::AdSettings settings;
         settings.loadLatencySeconds = 0.5;
         settings.videoSeconds = 3;
-        service = &platform::ads::AdNetworkService::install(world, settings, true);
-        ui = std::make_unique<platform::UISystem>(world, input);
+        service = &platform::ads::AdNetworkService::install(*world, settings, true);
+        ui = std::make_unique<platform::UISystem>(*world, input);
         Data::AdType = 0;
     }
     void TearDown() override {
-        world.clearScene();
-        for (auto* root : std::vector<GameObject*>(world.keepAliveRoots())) world.destroy(root);
-        world.flushDestroyed();
+        GameWorldFixture::TearDown();
         FakeLevel::instance = nullptr;
         ui.reset();
-        platform::log::setStderrEnabled(true);
-    }
-    void seconds(double s) {
-        const long n = std::lround(s * 60);
-        for (long k = 0; k < n; ++k) world.runFrame(1.0 / 60);
     }
     // The start-up scene's ad objects: ids and service on one object, the controller, the router.
     void startServices() {
-        GameObject* ads = world.createDetached("AdService");
+        GameObject* ads = world->createDetached("AdService");
         auto* ids = ads->addComponent<AdsIds_Zel>();
         ids->networkBanner = "banner-unit";
         ids->networkInterstitial = "interstitial-unit";
         ids->networkRewarded = "rewarded-unit";
         ids->networkRectBanner = "rect-unit";
         ads->addComponent<AdNetwork_Zel>();
-        GameObject* controller = world.createDetached("Rewarded");
+        GameObject* controller = world->createDetached("Rewarded");
         controller->addComponent<RewardedAdsController>();
-        world.attachToScene(std::vector<GameObject*>{ads, controller});
-        world.flushStarts();
+        world->attachToScene(std::vector<GameObject*>{ads, controller});
+        world->flushStarts();
     }
-    platform::World world;
-    platform::Input input{world};
+    platform::Input input{*world};
     std::unique_ptr<platform::UISystem> ui;
     platform::ads::AdNetworkService* service = nullptr;
 };
@@ -156,7 +145,7 @@ TEST_F(AdsTest, WithNoFillNothingShowsAndVideoButtonsDoNothing) {
     seconds(1);
     EXPECT_FALSE(AdNetwork_Zel::bannerView->isShowing());
     EXPECT_FALSE(AdNetwork_Zel::rewardedAd->IsLoaded());
-    GameObject* button = world.createObject("VideoButton");
+    GameObject* button = world->createObject("VideoButton");
     button->addComponent<RewardedAdButton>()->RewardedAd(1);
     seconds(5);
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 0);
@@ -167,7 +156,7 @@ TEST_F(AdsTest, AWatchedVideoPaysByCodeAndThenAFreshVideoLoads) {
     startServices();
     seconds(0.6);
     platform::ads::RewardedAd* first = AdNetwork_Zel::rewardedAd.get();
-    world.createObject("VideoButton")->addComponent<RewardedAdButton>()->RewardedAd(1);
+    world->createObject("VideoButton")->addComponent<RewardedAdButton>()->RewardedAd(1);
     seconds(3.2);  // the whole video
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 1000);
     EXPECT_EQ(platform::Toast::text(), "Reward hase added");
@@ -180,7 +169,7 @@ TEST_F(AdsTest, AWatchedVideoPaysByCodeAndThenAFreshVideoLoads) {
 TEST_F(AdsTest, ClosingAVideoEarlyPaysNothing) {
     startServices();
     seconds(0.6);
-    world.createObject("VideoButton")->addComponent<RewardedAdButton>()->RewardedAd(1);
+    world->createObject("VideoButton")->addComponent<RewardedAdButton>()->RewardedAd(1);
     seconds(1.5);
     EXPECT_TRUE(service->isFullScreenAdShowing());
     service->closeShowingAd();
@@ -189,7 +178,7 @@ TEST_F(AdsTest, ClosingAVideoEarlyPaysNothing) {
 }
 
 TEST_F(AdsTest, RouterPaysByCodeInItsOrder) {
-    GameObject* targets = world.createObject("Targets");
+    GameObject* targets = world->createObject("Targets");
     targets->addComponent<FakeMoneyCounterAdd>();
     targets->addComponent<FakeDailyRewards>();
     targets->addComponent<FakeStore>();
@@ -214,7 +203,7 @@ TEST_F(AdsTest, RouterPaysByCodeInItsOrder) {
 }
 
 TEST_F(AdsTest, RouterTargetsMustBeActiveOrLive) {
-    GameObject* targets = world.createObject("Targets");
+    GameObject* targets = world->createObject("Targets");
     targets->addComponent<FakeMoneyCounterAdd>();
     targets->addComponent<FakeStore>()->setEnabled(false);
     targets->setActive(false);
@@ -228,9 +217,9 @@ TEST_F(AdsTest, RouterTargetsMustBeActiveOrLive) {
 TEST_F(AdsTest, RectangleBannerFollowsItsPanelEitherWay) {
     startServices();
     seconds(0.1);
-    GameObject* shows = world.createDetached("Shows");
+    GameObject* shows = world->createDetached("Shows");
     shows->addComponent<RectBannerManager>();
-    world.attachToScene(shows);
+    world->attachToScene(shows);
     ASSERT_TRUE(AdNetwork_Zel::rectBannerView);
     seconds(0.6);
     EXPECT_TRUE(AdNetwork_Zel::rectBannerView->isShowing());
@@ -238,9 +227,9 @@ TEST_F(AdsTest, RectangleBannerFollowsItsPanelEitherWay) {
     seconds(0.05);
     EXPECT_FALSE(AdNetwork_Zel::rectBannerView->isShowing());
 
-    GameObject* hides = world.createDetached("Hides");
+    GameObject* hides = world->createDetached("Hides");
     hides->addComponent<RectBannerManager>()->isReverse = true;
-    world.attachToScene(hides);
+    world->attachToScene(hides);
     seconds(0.05);
     EXPECT_FALSE(AdNetwork_Zel::rectBannerView->isShowing());
     AdNetwork_Zel::RectbannerShow();  // something shows it again meanwhile ...
@@ -273,7 +262,7 @@ protected:
         platform::AppSettings settings;
         settings.probeAddress = "127.0.0.1";
         platform::setAppSettings(settings);
-        probe = world.createObject("Probe")->addComponent<CheckInternetPing_Zel>();
+        probe = world->createObject("Probe")->addComponent<CheckInternetPing_Zel>();
     }
     void TearDown() override {
         CheckInternetPing_Zel::pingMaker = nullptr;
@@ -293,9 +282,14 @@ protected:
 };
 
 TEST_F(ProbeTest, LoopbackAnswersOncePerCheck) {
-    probe->CheckInternetConnection(record);
+    std::vector<std::string> pinged;
+    probe->CheckInternetConnection([&](bool connected, const platform::net::Ping& ping) {
+        answers.push_back(connected);
+        pinged.push_back(ping.address() + (ping.error().empty() ? "" : ": " + ping.error()));
+    });
     seconds(2);
-    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "the loopback answers";
+    EXPECT_EQ(pinged, std::vector<std::string>{"127.0.0.1"}) << "the probe address, answered without an error";
     EXPECT_FALSE(probe->busy);
     EXPECT_FLOAT_EQ(probe->tempTime, 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the ad network tests: a world per test with its ad network (headless or with a
-// window), a log capture, and a journal that records every notification with the time and
-// frame it arrived at.
+// Shared by the ad network tests: the world fixture with its ad network (headless or with a
+// window), the logged errors and info lines, and a journal that records every notification with
+// the time and frame it arrived at.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@
 #include "platform/packages/adsdk/interstitial_ad.h"
 #include "platform/packages/adsdk/mobile_ads.h"
 #include "platform/packages/adsdk/rewarded_ad.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/world_fixture.h"
 
 namespace adstest {
 
@@ -74,10 +76,8 @@ private:
     std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
-class AdsTest : public testing::Test {
+class AdsTest : public testsupport::WorldFixture {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     // The settings most tests run with: quick to read, not the defaults, so tests see that
     // settings are applied.
     static ads::AdSettings testSettings() {
@@ -91,22 +91,17 @@ protected:
     }
 
     void SetUp() override {
-        platform::log::setStderrEnabled(false);
-        sink = platform::log::addSink([this](platform::log::Level level, std::string_view line) {
-            (level == platform::log::Level::Error ? errors : infos).emplace_back(line);
-        });
         ads::MobileAds::reset();
         ads::VideoAds::reset();
-        world = std::make_unique<platform::World>();
         journal = std::make_unique<Journal>(*world);
         start(testSettings(), true);
     }
 
     void TearDown() override {
         network.reset();
+        WorldFixture::TearDown();
+        // The ads' own state is reset once the world that showed them is gone.
         world.reset();
-        platform::log::removeSink(sink);
-        platform::log::setStderrEnabled(true);
         ads::MobileAds::reset();
     }
 
@@ -116,7 +111,6 @@ protected:
         network = std::make_unique<ads::AdNetworkService>(*world, settings, headless);
     }
 
-    void frame() { world->runFrame(kFrame); }
     // Frames until `seconds` more of unscaled time have passed.
     void runFor(double seconds) {
         const double until = now() + seconds;
@@ -128,17 +122,10 @@ protected:
     }
     double now() const { return world->clock().realtime; }
 
-    bool logged(const std::vector<std::string>& lines, const std::string& part) const {
-        for (const std::string& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<ads::AdNetworkService> network;
     std::unique_ptr<Journal> journal;
-    std::vector<std::string> infos, errors;
-    int sink = 0;
+    testsupport::LogCapture errors;
+    testsupport::LogCapture infos{testsupport::LogCapture::Keep::Info};
 };
 
 using Names = std::vector<std::string>;

@@ -77,7 +77,7 @@ TEST_F(AdsBanner, TheFillRateDecidesBetweenLoadedAndNoFill) {
         EXPECT_EQ(banner.isShowing(), c.shows);
         EXPECT_EQ(network->creatives().size(), c.shows ? 1u : 0u);
     }
-    EXPECT_TRUE(logged(infos, "No fill")) << "a failure leaves a log line";
+    EXPECT_TRUE(infos.contains("No fill")) << "a failure leaves a log line";
     EXPECT_TRUE(errors.empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(AdsBanner, AnInvalidSizeFailsToLoadWithAMessage) {
     EXPECT_TRUE(journal->notes.empty());
     frame();
     EXPECT_EQ(journal->names(), Names{"failedToLoad:Invalid ad size"});
-    EXPECT_TRUE(logged(errors, "invalid ad size"));
+    EXPECT_TRUE(errors.contains("invalid ad size"));
 }
 
 TEST_F(AdsBanner, BannersOfSeveralPositionsShowInTheOrderTheyWereMade) {

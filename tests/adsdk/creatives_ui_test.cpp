@@ -27,7 +27,7 @@ void ensureTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         if (!r.find("Canvas")) platform::registerUiTypes(r);
     });
 }

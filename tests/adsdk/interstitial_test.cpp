@@ -72,7 +72,7 @@ TEST_F(AdsInterstitial, EachLoadGivesOneShow) {
     ad->Show();
     runFor(2);
     EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "closed"})) << "shown once already";
-    EXPECT_TRUE(logged(infos, "shown already"));
+    EXPECT_TRUE(infos.contains("shown already"));
 
     ad->LoadAd({});
     runFor(0.5);

@@ -134,7 +134,7 @@ TEST_F(AdsNotifications, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     ad.LoadAd({});
     runFor(1);
     EXPECT_EQ(journal->names(), (Names{"loaded", "after"}));
-    EXPECT_TRUE(logged(errors, "OnAdLoaded handler failed: boom"));
+    EXPECT_TRUE(errors.contains("OnAdLoaded handler failed: boom"));
 }
 
 TEST_F(AdsNotifications, HandlersCanBeRemovedByToken) {
@@ -170,7 +170,7 @@ TEST_F(AdsNotifications, WithoutANetworkInitializeNeverCompletesAndAdsStayInert)
     runFor(2);
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(journal->notes.empty());
-    EXPECT_TRUE(logged(errors, "without an ad network"));
+    EXPECT_TRUE(errors.contains("without an ad network"));
 }
 
 TEST_F(AdsNotifications, AnAdOutlivingItsNetworkStaysSafe) {
@@ -181,7 +181,7 @@ TEST_F(AdsNotifications, AnAdOutlivingItsNetworkStaysSafe) {
     ad->LoadAd({});
     EXPECT_FALSE(ad->IsLoaded());
     ad.reset();
-    EXPECT_TRUE(logged(errors, "has no ad network"));
+    EXPECT_TRUE(errors.contains("has no ad network"));
 }
 
 TEST_F(AdsNotifications, OtherSettingsAreStored) {

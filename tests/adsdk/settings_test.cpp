@@ -98,7 +98,7 @@ TEST_F(AdsSettings, BadValuesAreRefusedNamingTheFileAndTheKey) {
 TEST_F(AdsSettings, AtStartAMissingFileGivesTheDefaultsAndABadOneTooWithAnError) {
     EXPECT_EQ(ads::AdSettings::loadOrDefaults(folder / "absent.json"), ads::AdSettings{});
     EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(logged(infos, "absent.json"));
+    EXPECT_TRUE(infos.contains("absent.json"));
 
     const fs::path bad = write(R"({"loadLatencySeconds": 2, "fillRatePercent": 300})");
     EXPECT_EQ(ads::AdSettings::loadOrDefaults(bad), ads::AdSettings{}) << "nothing of a refused file is used";

@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/packages/analytics/analytics.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ class Analytics : public testing::Test {
 protected:
     void SetUp() override {
         platform::log::setStderrEnabled(false);
-        sink = platform::log::addSink([this](platform::log::Level level, std::string_view line) {
-            (level == platform::log::Level::Error ? errors : infos).emplace_back(line);
-        });
         folder = fs::temp_directory_path() /
                  ("cc_analytics_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
                   "_" + std::to_string(::getpid()));
@@ -43,7 +41,6 @@ protected:
         analytics::shutdown();
         analytics::setClock(nullptr);
         fs::remove_all(folder);
-        platform::log::removeSink(sink);
         platform::log::setStderrEnabled(true);
     }
     static std::vector<std::string> lines(const fs::path& file) {
@@ -57,8 +54,8 @@ protected:
 
     fs::path folder;
     int64_t ticks = 0;
-    std::vector<std::string> infos, errors;
-    int sink = 0;
+    testsupport::LogCapture infos{testsupport::LogCapture::Keep::Info};
+    testsupport::LogCapture errors;
 };
 
 TEST_F(Analytics, EachEventIsOneJsonLineWithItsTimeStatusAndExactLabel) {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the animation tests: receivers for animation events, a world per test, the test
+// Shared by the animation tests: receivers for animation events, the world fixture, the test
 // content folder, and a rig: a "Gate" object with a child "Bar" and a grandchild "Light".
 
 #include <gtest/gtest.h>
@@ -19,7 +19,9 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/scene/content_files.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/world_fixture.h"
 
 namespace animtest {
 
@@ -76,7 +78,7 @@ inline void ensureAnimationTestTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         platform::registerAnimationTypes(r);
         r.component<EventLog>("TestEventLog")
             .op("Ping", &EventLog::Ping)
@@ -89,23 +91,17 @@ inline void ensureAnimationTestTypes() {
     });
 }
 
-using testsupport::ErrorLog;
+using testsupport::LogCapture;
 
 using testsupport::near;
 
 
-class AnimationTest : public testing::Test {
+class AnimationTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         ensureAnimationTestTypes();
         heard().clear();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
         files = std::make_unique<platform::ContentFiles>(CC_TEST_DATA_DIR);
-    }
-    void TearDown() override {
-        world.reset();
-        platform::log::setStderrEnabled(true);
     }
 
     // Gate (EventLog, Animator) / Bar / Light, with the controller of `file`.
@@ -120,17 +116,13 @@ protected:
         a->controller = platform::loadAnimatorController(*files, file);
         return a;
     }
-    void frames(int n, double dt) {
-        for (int k = 0; k < n; ++k) world->runFrame(dt);
-    }
     static int countHeard(const std::string& entry) {
         int n = 0;
         for (const auto& h : heard()) n += h == entry;
         return n;
     }
 
-    ErrorLog errors;
-    std::unique_ptr<platform::World> world;
+    LogCapture errors;
     std::unique_ptr<platform::ContentFiles> files;
     GameObject* gate = nullptr;
     Transform* bar = nullptr;

@@ -11,7 +11,7 @@ namespace {
 TEST(AnimatorGameContentTest, EveryControllerInTheContentFolderIsValid) {
     platform::ContentFiles content(CC_CONTENT_DIR);
     const std::filesystem::path folder = std::filesystem::path(CC_CONTENT_DIR) / "animations";
-    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no animations in the content folder";
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder << ": the game ships its animations there";
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.path().extension() != ".json") continue;

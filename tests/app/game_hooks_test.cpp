@@ -3,21 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game/game_types.h"
-#include "platform/core/world.h"
 #include "platform/packages/drive/mobile_controls.h"
-#include "platform/store/store.h"
 #include "progress/prefs_manager.h"
+#include "tests/support/game_world_fixture.h"
 
 namespace {
 
-TEST(GameHooksTest, DrivingControlsReadAndWriteTheStoredScheme) {
-    registerGameTypes();
-    platform::setStore(platform::Store::inMemory());
+using GameHooksTest = testsupport::GameWorldFixture;
+
+TEST_F(GameHooksTest, DrivingControlsReadAndWriteTheStoredScheme) {
     PrefsManager::SetControlls(1);
-    platform::World world;
-    auto* controls = world.createObject("DriveCanvas")->addComponent<platform::MobileControls>();
-    world.runFrame(1.0 / 60);
+    auto* controls = world->createObject("DriveCanvas")->addComponent<platform::MobileControls>();
+    world->runFrame(1.0 / 60);
     EXPECT_EQ(controls->controlScheme, 1) << "read from the store when the controls start";
     controls->SwitchControls();
     EXPECT_EQ(PrefsManager::GetControlls(), 2);

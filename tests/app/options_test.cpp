@@ -1,5 +1,11 @@
+// The command-line options of crude-courier: every option read, the defaults, the arguments
+// refused with what is wrong in them, and the usage text.
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/game/options.h"
@@ -11,17 +17,105 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
     return parseOptions(static_cast<int>(args.size()), args.data(), error);
 }
 
-TEST(OptionsTest, ScriptImpliesHeadlessAndKeepsItsFolders) {
-    std::string error;
-    auto o = parse({"--script", "a.scn", "--data-dir", "/tmp/x", "--seed", "7"}, error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_TRUE(o->headless);
-    EXPECT_EQ(o->script, "a.scn");
-    EXPECT_EQ(o->dataDir, "/tmp/x");
-    EXPECT_EQ(o->seed, 7u);
+// Every field, so that a case also catches an option that changes more than its own.
+std::string describe(const Options& o) {
+    std::ostringstream s;
+    s << "headless=" << o.headless << " script=" << o.script << " dataDir=" << o.dataDir
+      << " contentDir=" << o.contentDir << " seconds=" << o.seconds << " secondsGiven=" << o.secondsGiven
+      << " seed=" << o.seed << " help=" << o.help << " fullscreen=" << o.fullscreen << " vsync=" << o.vsync
+      << " size=" << o.width << "x" << o.height << " screenshot=" << o.screenshot
+      << " screenshotFrames=" << o.screenshotFrames << " scene=" << o.scene
+      << " reportFirstFrame=" << o.reportFirstFrame;
+    return s.str();
 }
 
-TEST(OptionsTest, BadArgumentsAreNamed) {
+TEST(OptionsTest, DefaultsAreAVsyncedWindowOf1280x720) {
+    std::string error;
+    auto o = parse({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->headless);
+    EXPECT_TRUE(o->script.empty());
+    EXPECT_TRUE(o->dataDir.empty());
+    EXPECT_TRUE(o->contentDir.empty());
+    EXPECT_DOUBLE_EQ(o->seconds, 5);
+    EXPECT_FALSE(o->secondsGiven) << "a window runs until closed unless --seconds is given";
+    EXPECT_EQ(o->seed, 1u);
+    EXPECT_FALSE(o->help);
+    EXPECT_FALSE(o->fullscreen);
+    EXPECT_TRUE(o->vsync);
+    EXPECT_EQ(o->width, 1280);
+    EXPECT_EQ(o->height, 720);
+    EXPECT_TRUE(o->screenshot.empty());
+    EXPECT_EQ(o->screenshotFrames, 5);
+    EXPECT_TRUE(o->scene.empty());
+    EXPECT_FALSE(o->reportFirstFrame);
+}
+
+TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> args;
+        void (*expect)(Options&);  // applied to the defaults
+    };
+    const Case cases[] = {
+        {"nothing", {}, [](Options&) {}},
+        {"a script implies headless and keeps its folders",
+         {"--script", "a.scn", "--data-dir", "/tmp/x", "--seed", "7"},
+         [](Options& o) {
+             o.headless = true;
+             o.script = "a.scn";
+             o.dataDir = "/tmp/x";
+             o.seed = 7;
+         }},
+        {"headless", {"--headless"}, [](Options& o) { o.headless = true; }},
+        {"content", {"--content", "/data/game"}, [](Options& o) { o.contentDir = "/data/game"; }},
+        {"help", {"--help"}, [](Options& o) { o.help = true; }},
+        {"short help", {"-h"}, [](Options& o) { o.help = true; }},
+        {"seconds", {"--seconds", "2.5"},
+         [](Options& o) {
+             o.seconds = 2.5;
+             o.secondsGiven = true;
+         }},
+        {"no seconds at all", {"--seconds", "0"},
+         [](Options& o) {
+             o.seconds = 0;
+             o.secondsGiven = true;
+         }},
+        {"the largest seed", {"--seed", "18446744073709551615"}, [](Options& o) { o.seed = UINT64_MAX; }},
+        {"every window option",
+         {"--fullscreen", "--vsync", "off", "--size", "800x600", "--screenshot", "/tmp/a.png", "--screenshot-frames",
+          "12", "--scene", "MenuScene", "--report-first-frame", "--seconds", "2"},
+         [](Options& o) {
+             o.fullscreen = true;
+             o.vsync = false;
+             o.width = 800;
+             o.height = 600;
+             o.screenshot = "/tmp/a.png";
+             o.screenshotFrames = 12;
+             o.scene = "MenuScene";
+             o.reportFirstFrame = true;
+             o.seconds = 2;
+             o.secondsGiven = true;
+         }},
+        {"vsync on again", {"--vsync", "off", "--vsync", "on"}, [](Options&) {}},
+        {"a size with a capital X, at the limits", {"--size", "64X16384"},
+         [](Options& o) {
+             o.width = 64;
+             o.height = 16384;
+         }},
+        {"a scene by build index", {"--scene", "2"}, [](Options& o) { o.scene = "2"; }},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto o = parse(c.args, error);
+        ASSERT_TRUE(o) << c.what << ": " << error;
+        Options expected;
+        c.expect(expected);
+        EXPECT_EQ(describe(*o), describe(expected)) << c.what;
+    }
+}
+
+TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
     struct Case {
         std::vector<const char*> args;
         const char* mentions;
@@ -29,16 +123,40 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
     const Case cases[] = {
         {{"--frobnicate"}, "--frobnicate"},
         {{"--script"}, "--script"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--content"}, "--content"},
         {{"--seconds", "soon"}, "soon"},
         {{"--seconds", "-1"}, "-1"},
+        {{"--seconds", "inf"}, "inf"},
         {{"--seed", "12x"}, "12x"},
         {{"--seed", "-1"}, "-1"},
+        {{"--vsync", "maybe"}, "maybe"},
+        {{"--vsync"}, "--vsync"},
+        {{"--size", "800"}, "800"},
+        {{"--size", "0x600"}, "0x600"},
+        {{"--size", "800x-6"}, "800x-6"},
+        {{"--size", "99999x600"}, "99999x600"},
+        {{"--size", "63x600"}, "63x600"},
+        {{"--screenshot-frames", "0"}, "'0'"},
+        {{"--screenshot-frames", "five"}, "five"},
+        {{"--screenshot-frames", "-2"}, "-2"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--scene", ""}, "--scene"},
+        {{"--headless", "--bogus"}, "--bogus"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(parse(c.args, error));
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_FALSE(parse(c.args, error)) << c.mentions;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.mentions << ": " << error;
     }
+}
+
+TEST(OptionsTest, TheUsageListsEveryOption) {
+    const std::string usage = usageText();
+    for (const char* o : {"--headless", "--script", "--data-dir", "--content", "--seconds", "--seed", "--scene",
+                          "--fullscreen", "--vsync", "--size", "--screenshot", "--screenshot-frames",
+                          "--report-first-frame"})
+        EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
 }  // namespace

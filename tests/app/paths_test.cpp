@@ -14,6 +14,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/world_fixture.h"
 
 namespace scenariotest {
 void ensureTypes();  // scenario_types_test.cpp
@@ -23,22 +24,14 @@ namespace {
 
 using platform::Value;
 
-class PathsTest : public testing::Test {
+class PathsTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         scenariotest::ensureTypes();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
         scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR "/content");
         scenes->loadBuildList();
         scenes->loadNow("Garage");
         paths = std::make_unique<scenario::Paths>(*world);
-    }
-    void TearDown() override {
-        paths.reset();
-        scenes.reset();
-        world.reset();
-        platform::log::setStderrEnabled(true);
     }
 
     std::string read(const std::string& path) const {
@@ -77,7 +70,6 @@ protected:
         throw std::logic_error(object + " has no " + type);
     }
 
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<platform::SceneManager> scenes;
     std::unique_ptr<scenario::Paths> paths;
 };

@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
+#include "tests/support/world_fixture.h"
 
 namespace scenariotest {
 void ensureTypes();  // scenario_types_test.cpp
@@ -31,22 +32,18 @@ struct Result {
     std::string out;
 };
 
-class RunnerTest : public testing::Test {
+class RunnerTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         scenariotest::ensureTypes();
-        platform::log::setStderrEnabled(false);
         platform::setStore(platform::Store::inMemory());
-        world = std::make_unique<platform::World>();
         scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR "/content");
         scenes->loadBuildList();
         scenes->setDeterministic(true);
     }
     void TearDown() override {
-        scenes.reset();
-        world.reset();
+        WorldFixture::TearDown();
         platform::setStore(platform::Store::inMemory());
-        platform::log::setStderrEnabled(true);
     }
 
     // Runs the lines as "test.scn", line k + 1 being lines[k].
@@ -63,7 +60,6 @@ protected:
     }
     Value read(const std::string& path) { return scenario::Paths(*world).resolve(path).value; }
 
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<platform::SceneManager> scenes;
 };
 
@@ -439,6 +435,120 @@ TEST_F(RunnerErrorTest, BadCallsSayWhy) {
     const Result r = run({"call Probe.Add(1)"});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(contains(r.out, "test.scn:1: error: there is no live Probe")) << r.out;
+}
+
+// ---------------------------------------------------------------- expect call
+
+TEST_F(RunnerTest, ExpectCallComparesWhatTheOperationReturns) {
+    struct Case {
+        const char* expectation;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"call Probe.Speed() == 1.5", true},
+        {"call Probe.Speed() == 2", false},
+        {"call Probe.Speed() > 1", true},
+        {"call Probe.Speed() <= 1", false},
+        {"call Probe.Speed() ~= 1.5009", true},
+        {"call Probe.Speed() ~= 1.6", false},
+        {"call Probe.Speed() ~= 1.6 0.2", true},
+        {"call Probe#1.Speed() == 0", true},
+        {"call Probe.Flag() == true", true},
+        {"call Probe#1.Flag() == true", false},
+        {"call Probe.Text() == \"rig\"", true},
+        {"call Probe.Text() != \"rig\"", false},
+        {"call /Trailer:Probe.Text() == \"trailer\"", true},
+        {"call Probe.Offset() == (1, 2, 3)", true},
+        {"call Probe.Offset() ~= (1, 2, 3.01) 0.05", true},
+        {"call Probe.Offset() ~= (1, 2, 3.01)", false},
+        {"call Probe.Partner() == Probe#2", true},
+        {"call Probe.Partner() == /Trailer:Probe", true},
+        {"call Probe.Partner() == Probe#1", false},
+        {"call Probe#1.Partner() == null", true},
+        {"call Probe.Partner() == null", false},
+        {"call Probe.Buddy() == /Trailer", true},
+        {"call Probe.Bump(2) == 5", true},
+        {"call Probe.Bump(2) == Probe#1.count", false},
+        {"call Probe.Bump(Probe#2.count) == 10", true},
+        {"call Tuning.Lives() == 3", true},
+        {"call Tuning.Lives() == Tuning.lives", true},
+        {"call Tuning.Lives() > 3", false},
+        {"call PrefsManager.GetCoinsValue() == 0", true},
+        {"call PrefsManager.GetCurrentLevel() == 1", true},
+        {"call PrefsManager.GetGameMode() == \"free\"", true},
+        {"call PrefsManager.GetSound() == 1", true},
+        {"call PrefsManager.GetPlayerState(3) == 1", false},
+    };
+    for (const Case& c : cases) {
+        platform::setStore(platform::Store::inMemory());
+        const Result r = run({"load Garage", std::string("expect ") + c.expectation});
+        EXPECT_EQ(r.code, c.holds ? 0 : 1) << c.expectation << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, c.holds ? "passed (1 expectations)" : "1 of 1 expectations failed"))
+            << c.expectation << "\n" << r.out;
+    }
+}
+
+TEST_F(RunnerTest, ExpectCallRunsTheOperationOnceAndReportsItsAnswer) {
+    const Result r = run({
+        "load Garage",
+        "expect call Probe.Bump(1) == 4",
+        "expect Probe.count == 4",
+        "expect call Probe.Bump(1) == 9",
+        "expect Probe.count == 5",
+        "expect call Probe.Text() == \"tow\"",
+        "expect call Probe.Partner() == null",
+        "call PrefsManager.SetCoinsValue(120)",
+        "expect call PrefsManager.GetCoinsValue() == 120",
+        "expect call PrefsManager.GetCoinsValue() < 100",
+    });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "test.scn:4: expectation failed: expect call Probe.Bump(1) == 9\n    actual: 5\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "test.scn:6: expectation failed: expect call Probe.Text() == \"tow\"\n    "
+                                "actual: \"rig\"\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "test.scn:7: expectation failed: expect call Probe.Partner() == null\n    "
+                                "actual: /Trailer:Probe\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "test.scn:10: expectation failed: expect call PrefsManager.GetCoinsValue() < 100\n"
+                                "    actual: 120\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "4 of 8 expectations failed")) << r.out;
+    EXPECT_EQ(read("Probe.count").asInt(), 5);
+}
+
+TEST_F(RunnerErrorTest, MalformedExpectCallsStopAtTheirLine) {
+    const ErrorCase cases[] = {
+        {"expect call Probe.Add(1) == 4", "Probe.Add returns nothing: there is no value to compare"},
+        {"expect call Tuning.Reset() == 3", "Tuning.Reset returns nothing: there is no value to compare"},
+        {"expect call Probe.Speed()", "expected expect call TARGET.OPERATION(ARGS) OP VALUE"},
+        {"expect call Probe.Speed() ==", "expected a value"},
+        {"expect call Probe.Speed() = 1.5", "unknown comparison '='"},
+        {"expect call Probe.Text() < \"a\"", "< compares numbers"},
+        {"expect call Probe.Text() ~= \"rig\"", "~= compares numbers or vectors"},
+        {"expect call Probe.Speed() ~= 1 -1", "the tolerance cannot be negative"},
+        {"expect call Probe.Speed() ~= 1 wide", "the tolerance must be a number, got 'wide'"},
+        {"expect call Probe.Offset() == (1, 2)", "== cannot compare a vector3 with a vector2"},
+        {"expect call Probe.Nope() == 1", "Probe has no operation 'Nope'"},
+        {"expect call Probe.Bump() == 1", "Probe.Bump does not take 0 arguments"},
+        {"expect call Probe.Bump(\"x\") == 1", "Probe.Bump: argument 1: expected int, got string \"x\""},
+        {"expect call Probe.Bump(1 == 1", "'(' is not closed"},
+        {"expect call Probe.count == 3", "expected call TARGET.OPERATION(ARGS)"},
+        {"expect call Speed() == 1", "expected call TARGET.OPERATION(ARGS)"},
+        {"expect call Nobody.Run() == 1", "unknown type 'Nobody'"},
+        {"expect call Probe#9.Speed() == 1", "there is no live Probe #9"},
+        {"expect call Probe.Speed() == nobody", "unknown type 'nobody'"},
+    };
+    for (const ErrorCase& c : cases) expectStopsAtLineTwo(c);
+}
+
+TEST_F(RunnerTest, AnExpectCallThatCannotBeReadDoesNotRunTheOperation) {
+    for (const char* line : {"expect call Probe.Bump(1) = 4", "expect call Probe.Bump(1) ==",
+                             "expect call Probe.Bump(1)", "expect call Probe.Bump(1) ~= 4 wide"}) {
+        const Result r = run({"load Garage", line});
+        EXPECT_EQ(r.code, 2) << line << "\n" << r.out;
+        EXPECT_EQ(read("Probe.count").asInt(), 3) << line;
+    }
 }
 
 // ---------------------------------------------------------------- scenes, frames, time

@@ -12,6 +12,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "progress/progress_types.h"
+#include "tests/support/world_fixture.h"
 
 namespace scenariotest {
 
@@ -62,6 +63,15 @@ public:
     void Pair(Probe* p) { partner = p; }
     void Say(const std::string& line) { platform::log::info(line); }
     void Shout(const std::string& line) { platform::log::error(line); }
+
+    // Operations that answer, for `expect call`.
+    int Bump(int n) { return count += n; }
+    float Speed() const { return speed; }
+    bool Flag() const { return flag; }
+    std::string Text() const { return text; }
+    platform::Vec3 Offset() const { return offset; }
+    Probe* Partner() const { return partner.get(); }
+    platform::GameObject* Buddy() const { return buddy.get(); }
 };
 
 int Probe::limit = 7;
@@ -94,6 +104,7 @@ struct Tuning {
         wind = {1, 0, 0};
     }
     static void AddLives(int n) { lives += n; }
+    static int Lives() { return lives; }
 };
 
 float Tuning::gravity = 9.81f;
@@ -111,7 +122,7 @@ void ensureTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         if (!r.find("PrefsManager")) registerProgressTypes(r);
         if (!r.findRecord(typeid(Gearing)))
             r.record<Gearing>("Gearing")
@@ -143,7 +154,14 @@ void ensureTypes() {
                 .op("Follow", &Probe::Follow)
                 .op("Pair", &Probe::Pair)
                 .op("Say", &Probe::Say)
-                .op("Shout", &Probe::Shout);
+                .op("Shout", &Probe::Shout)
+                .op("Bump", &Probe::Bump)
+                .op("Speed", &Probe::Speed)
+                .op("Flag", &Probe::Flag)
+                .op("Text", &Probe::Text)
+                .op("Offset", &Probe::Offset)
+                .op("Partner", &Probe::Partner)
+                .op("Buddy", &Probe::Buddy);
         if (!r.find("Label")) r.component<Label>("Label").field("text", &Label::text);
         if (!r.find("Marker")) r.component<Marker>("Marker").field("mark", &Marker::mark);
         if (!r.find("Tuning"))
@@ -154,7 +172,8 @@ void ensureTypes() {
                 .staticField("laps", &Tuning::laps)
                 .staticField("wind", &Tuning::wind)
                 .staticOp("Reset", &Tuning::Reset)
-                .staticOp("AddLives", &Tuning::AddLives);
+                .staticOp("AddLives", &Tuning::AddLives)
+                .staticOp("Lives", &Tuning::Lives);
         if (!r.find("Sheet")) r.objectType<Sheet>("Sheet");
     });
     // Tests change the static state; each starts from the same values.

@@ -12,7 +12,7 @@ void ensureAudioTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         platform::registerAudioTypes(r);
         r.component<Player>("AudioTestPlayer")
             .field("source", &Player::source)
@@ -105,10 +105,8 @@ int64_t soundingFrames(const std::vector<float>& samples, float threshold) {
 
 void AudioTest::SetUp() {
     ensureAudioTypes();
-    platform::log::setStderrEnabled(false);
     AudioListener::volume = 1.0f;
     AudioListener::pause = false;
-    world = std::make_unique<platform::World>();
     auto backend = std::make_unique<RecordingBackend>(kRate);
     recording = backend.get();
     audio = std::make_unique<AudioSystem>(*world, std::move(backend));
@@ -121,12 +119,11 @@ void AudioTest::useSilentBackend() {
 }
 
 void AudioTest::TearDown() {
+    WorldFixture::TearDown();
     // The audio system leaves the world's frame before the world goes.
     audio.reset();
-    world.reset();
     AudioListener::volume = 1.0f;
     AudioListener::pause = false;
-    platform::log::setStderrEnabled(true);
 }
 
 AudioSource* AudioTest::sourceObject(const std::string& name, AudioClip* clip, bool playOnAwake) {

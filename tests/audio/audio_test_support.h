@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the audio tests: the types registered once, WAV bytes built to order, clips made
-// from plain numbers, and a world with an audio system on a recording or silent backend.
+// from plain numbers, and the world fixture with an audio system on a recording or silent
+// backend.
 // Test suites are named audio_* so that `ctest -R audio` picks them all.
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "platform/audio/recording_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "tests/support/world_fixture.h"
 
 namespace audiotest {
 
@@ -76,7 +78,7 @@ float peak(const std::vector<float>& samples);
 int64_t soundingFrames(const std::vector<float>& samples, float threshold = 1e-4f);
 
 // A world and an audio system; the recording backend unless the test asks for none.
-class AudioTest : public testing::Test {
+class AudioTest : public testsupport::WorldFixture {
 protected:
     static constexpr int kRate = 8000;  // low, so recorded buffers stay small
 
@@ -85,15 +87,10 @@ protected:
     // Recreates the audio system on the silent backend.
     void useSilentBackend();
 
-    void frame(double dt = 1.0 / 60.0) { world->runFrame(dt); }
-    void frames(int n, double dt = 1.0 / 60.0) {
-        for (int k = 0; k < n; ++k) world->runFrame(dt);
-    }
     AudioSource* sourceObject(const std::string& name, AudioClip* clip = nullptr, bool playOnAwake = false);
     const std::vector<AudioEvent>& events() const { return recording->events(); }
     std::vector<float> left(int64_t from = 0, int64_t count = -1) const { return recording->channel(0, from, count); }
 
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<AudioSystem> audio;
     RecordingBackend* recording = nullptr;  // null on the silent backend
 };

@@ -6,6 +6,7 @@
 
 #include "audio_test_support.h"
 #include "platform/audio/sdl_backend.h"
+#include "tests/support/must_run.h"
 
 namespace audiotest {
 namespace {
@@ -14,7 +15,7 @@ TEST(audio_sdl, OpensPlaysAndClosesOnTheDummyDriver) {
     ensureAudioTypes();
     std::string error;
     auto backend = platform::SdlAudioBackend::open(error, "dummy");
-    if (!backend) GTEST_SKIP() << "no dummy audio driver: " << error;
+    if (!backend) CC_SKIP_UNLESS_CI("no dummy audio driver: " + error);
     EXPECT_THAT(backend->name(), testing::StartsWith("sdl (dummy, "));
     EXPECT_GT(backend->sampleRate(), 0);
 

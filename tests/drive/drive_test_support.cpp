@@ -8,7 +8,7 @@ void ensureDriveTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         platform::registerPhysicsTypes(r);
         platform::registerDriveTypes(r);
     });

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the drive component tests: a world with input, the virtual joystick and physics,
-// flat or rough ground, and the tanker truck and its trailer built in code the way the
+// Shared by the drive component tests: the world fixture with input, the virtual joystick and
+// physics, flat or rough ground, and the tanker truck and its trailer built in code the way the
 // vehicle prefabs build them.
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/content_files.h"
+#include "tests/support/world_fixture.h"
 
 namespace drivetest {
 
@@ -42,30 +43,16 @@ inline float heading(const platform::Transform& t) {
     return std::atan2(f.x, f.z) * 57.2957795f;
 }
 
-class DriveTest : public testing::Test {
+// Frames at 60 per second: three physics steps every five frames.
+class DriveTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         ensureDriveTypes();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
         input = std::make_unique<platform::Input>(*world);
         joystick = std::make_unique<platform::VirtualJoystick>(*world, *input);
         physics = std::make_unique<platform::PhysicsWorld>(*world);
     }
-    void TearDown() override {
-        world->clearScene();
-        physics.reset();
-        joystick.reset();
-        input.reset();
-        world.reset();
-        platform::log::setStderrEnabled(true);
-    }
 
-    // Frames at 60 per second (three physics steps every five frames).
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) world->runFrame(1.0 / 60.0);
-    }
-    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60))); }
     // Runs frames until `done` or `limit` seconds; returns the seconds taken, -1 when never.
     template <class F>
     float secondsUntil(float limit, F&& done) {
@@ -131,7 +118,6 @@ protected:
         return c;
     }
 
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<platform::Input> input;
     std::unique_ptr<platform::VirtualJoystick> joystick;
     std::unique_ptr<platform::PhysicsWorld> physics;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "drive_test_support.h"
+#include "tests/support/log_capture.h"
 #include "platform/packages/drive/drive_scene_manager.h"
 #include "platform/packages/drive/vehicle_rig.h"
 
@@ -178,12 +179,8 @@ TEST_F(VehicleControllerTest, WithoutATuningItSaysSoAndDoesNothing) {
     o->addComponent<platform::Rigidbody>();
     o->addComponent<platform::BoxCollider>()->size = {2, 1, 4};
     auto* v = o->addComponent<VehicleController>();
-    std::vector<std::string> errors;
-    const int sink = platform::log::addSink([&](platform::log::Level l, std::string_view s) {
-        if (l == platform::log::Level::Error) errors.emplace_back(s);
-    });
+    testsupport::LogCapture errors;
     seconds(0.5f);
-    platform::log::removeSink(sink);
     EXPECT_EQ(v->rig(), nullptr);
     ASSERT_EQ(errors.size(), 1u) << "said once";
     EXPECT_NE(errors[0].find("/Bare:VehicleController"), std::string::npos) << errors[0];

@@ -10,20 +10,20 @@
 #include "platform/input/input.h"
 #include "platform/packages/joystick/virtual_joystick.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
-class InputCommandTest : public testing::Test {
+class InputCommandTest : public testsupport::WorldFixture {
 protected:
     int run(const std::string& text) {
-        scenario::Runner runner(world, scenes, out);
+        scenario::Runner runner(*world, scenes, out);
         scenario::addInputCommand(runner);
         return runner.run(scenario::Script::fromText("input.scn", text));
     }
-    platform::World world;
-    platform::Input input{world};
-    platform::VirtualJoystick joystick{world, input};
-    platform::SceneManager scenes{world, CC_CONTENT_DIR};
+    platform::Input input{*world};
+    platform::VirtualJoystick joystick{*world, input};
+    platform::SceneManager scenes{*world, CC_CONTENT_DIR};
     std::ostringstream out;
 };
 

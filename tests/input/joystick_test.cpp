@@ -7,18 +7,17 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/packages/joystick/virtual_joystick.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
 using platform::JoystickSource;
 using platform::Key;
 
-class JoystickTest : public testing::Test {
+class JoystickTest : public testsupport::WorldFixture {
 protected:
-    void frame() { world.runFrame(1.0 / 60.0); }
-    platform::World world;
-    platform::Input input{world};
-    platform::VirtualJoystick joystick{world, input};
+    platform::Input input{*world};
+    platform::VirtualJoystick joystick{*world, input};
 };
 
 TEST_F(JoystickTest, KeyEdgesShowInExactlyOneFrame) {
@@ -132,18 +131,21 @@ TEST_F(JoystickTest, ReleaseAllDropsOneSourceOnly) {
 
 namespace {
 
-TEST(InputPointerTest, TouchesLeaveAfterLiftingButTheMouseStays) {
-    platform::World world;
-    platform::Input input(world);
+class InputPointerTest : public testsupport::WorldFixture {
+protected:
+    platform::Input input{*world};
+};
+
+TEST_F(InputPointerTest, TouchesLeaveAfterLiftingButTheMouseStays) {
     input.pointerEvent(0, {10, 20}, true);
     input.pointerEvent(7, {300, 400}, true);
-    world.runFrame(1.0 / 60);
+    world->runFrame(1.0 / 60);
     ASSERT_EQ(input.pointers().size(), 2u);
     input.pointerEvent(0, {12, 22}, false);
     input.pointerEvent(7, {300, 400}, false);
-    world.runFrame(1.0 / 60);
+    world->runFrame(1.0 / 60);
     EXPECT_TRUE(input.pointers()[0].released);
-    world.runFrame(1.0 / 60);
+    world->runFrame(1.0 / 60);
     ASSERT_EQ(input.pointers().size(), 1u) << "the lifted touch is gone";
     EXPECT_EQ(input.pointers()[0].id, 0);
     EXPECT_FALSE(input.pointers()[0].held);

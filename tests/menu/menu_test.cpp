@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "app/game/game_types.h"
 #include "menu/filled_loading.h"
 #include "menu/off_all_sounds.h"
 #include "menu/sound_manager.h"
@@ -18,31 +17,19 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
 #include "platform/ui/text.h"
+#include "tests/support/game_world_fixture.h"
 
 namespace {
 
 using platform::AudioEvent;
 
-class MenuTest : public testing::Test {
+class MenuTest : public testsupport::GameWorldFixture {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        platform::log::setStderrEnabled(false);
-        platform::setStore(platform::Store::inMemory());
         auto backend = std::make_unique<platform::RecordingBackend>(8000);
         recording = backend.get();
-        audio = std::make_unique<platform::AudioSystem>(world, std::move(backend));
+        audio = std::make_unique<platform::AudioSystem>(*world, std::move(backend));
         scenes.loadBuildList();
-    }
-    void TearDown() override {
-        world.clearScene();
-        for (auto* root : std::vector<platform::GameObject*>(world.keepAliveRoots())) world.destroy(root);
-        world.flushDestroyed();
-        platform::log::setStderrEnabled(true);
-    }
-    void seconds(double s) {
-        const long n = std::lround(s * 60);
-        for (long k = 0; k < n; ++k) world.runFrame(1.0 / 60);
     }
     std::vector<AudioEvent> plays(const std::string& clip) const {
         std::vector<AudioEvent> out;
@@ -51,10 +38,9 @@ protected:
         return out;
     }
 
-    platform::World world;
     platform::RecordingBackend* recording = nullptr;
     std::unique_ptr<platform::AudioSystem> audio;
-    platform::SceneManager scenes{world, CC_TEST_DATA_DIR "/content"};
+    platform::SceneManager scenes{*world, CC_TEST_DATA_DIR "/content"};
 };
 
 TEST_F(MenuTest, SplashOpensTheMenuAfterThreeSecondsAndTheSoundManagerStays) {
@@ -68,7 +54,7 @@ TEST_F(MenuTest, SplashOpensTheMenuAfterThreeSecondsAndTheSoundManagerStays) {
     EXPECT_EQ(scenes.activeSceneName(), "MenuScene");
     seconds(0.1);
     EXPECT_EQ(SoundManager::Instance.get(), first) << "the menu's own sound manager removed itself";
-    EXPECT_EQ(world.findObjectsOfType<SoundManager>(true).size(), 1u);
+    EXPECT_EQ(world->findObjectsOfType<SoundManager>(true).size(), 1u);
     EXPECT_EQ(plays("menu_music").size(), 1u) << "the first one's music was not restarted";
     EXPECT_TRUE(plays("horn").empty()) << "the second one played nothing";
 }
@@ -79,7 +65,7 @@ TEST_F(MenuTest, EffectsShareOneSourceSoTheLaterOneIsHeard) {
     recording->clearEvents();
     sounds->PlayOneShotSounds(sounds->click.get());
     sounds->PlayHornSound();
-    world.runFrame(1.0 / 60);
+    world->runFrame(1.0 / 60);
     platform::AudioSource* fx = sounds->resource->getComponent<platform::AudioSource>();
     EXPECT_EQ(fx->clip.get(), sounds->horn.get());
     EXPECT_TRUE(fx->isPlaying());
@@ -100,12 +86,12 @@ TEST_F(MenuTest, WipeSwitchDeletesTheWholeStore) {
 TEST_F(MenuTest, BackgroundMenuLoadNeverShowsMoreThanNinety) {
     scenes.setDeterministic(true);
     scenes.loadNow(0);
-    auto* splash = world.findObjectOfType<SplashManager>();
+    auto* splash = world->findObjectOfType<SplashManager>();
     platform::Ref<platform::Text> text = splash->m_Text;
     splash->LoadButton();
     std::vector<std::string> shown;
     for (int k = 0; k < 30 && scenes.activeSceneName() == "Startup"; ++k) {
-        world.runFrame(1.0 / 60);
+        world->runFrame(1.0 / 60);
         if (text && (shown.empty() || shown.back() != text->text)) shown.push_back(text->text);
     }
     EXPECT_EQ(scenes.activeSceneName(), "MenuScene");
@@ -121,7 +107,7 @@ TEST_F(MenuTest, BackgroundMenuLoadNeverShowsMoreThanNinety) {
 
 TEST_F(MenuTest, LoadingBarFillsFromEmptyEachTimeThePanelShows) {
     scenes.loadNow("Panels");
-    platform::GameObject* panel = world.find("/LoadingPanel");
+    platform::GameObject* panel = world->find("/LoadingPanel");
     auto* filler = panel->getComponent<FilledLoading>();
     for (int showing = 0; showing < 2; ++showing) {
         panel->setActive(true);
@@ -139,9 +125,9 @@ TEST_F(MenuTest, LoadingBarFillsFromEmptyEachTimeThePanelShows) {
 TEST_F(MenuTest, TimedComponentsHideAndSwitchOnTime) {
     scenes.loadNow("Switching");
     seconds(1.45);
-    EXPECT_TRUE(world.find("/Hider")->activeSelf());
+    EXPECT_TRUE(world->find("/Hider")->activeSelf());
     seconds(0.1);
-    EXPECT_FALSE(world.find("/Hider")->activeSelf());
+    EXPECT_FALSE(world->find("/Hider")->activeSelf());
     seconds(0.4);
     EXPECT_EQ(scenes.activeSceneName(), "Switching");
     seconds(0.1);
@@ -150,10 +136,10 @@ TEST_F(MenuTest, TimedComponentsHideAndSwitchOnTime) {
 
 TEST_F(MenuTest, SilencerMutesTheActiveSourcesBelowIt) {
     scenes.loadNow("Panels");
-    auto* silencer = world.findObjectOfType<OffAllSounds>();
+    auto* silencer = world->findObjectOfType<OffAllSounds>();
     EXPECT_EQ(silencer->AllAudioSource.size(), 2u) << "the inactive child is left alone";
     for (auto& s : silencer->AllAudioSource) EXPECT_FLOAT_EQ(s->volume, 0);
-    EXPECT_FLOAT_EQ(world.find("/Muted/Asleep")->getComponent<platform::AudioSource>()->volume, 1);
+    EXPECT_FLOAT_EQ(world->find("/Muted/Asleep")->getComponent<platform::AudioSource>()->volume, 1);
 }
 
 TEST_F(MenuTest, ReverseBeeperBeepsAfterATenthThenEveryOnePointOneSeconds) {
@@ -168,8 +154,8 @@ TEST_F(MenuTest, ReverseBeeperBeepsAfterATenthThenEveryOnePointOneSeconds) {
     const double expected[] = {0.1, 1.2, 2.3, 3.4};
     // Each wait ends on the first frame at or past its time, so a cycle may run a frame long.
     for (size_t k = 0; k < beeps.size(); ++k) EXPECT_NEAR(beeps[k], expected[k], (k + 1) * 2.0 / 60) << k;
-    world.find("/Beeper")->setActive(false);
-    world.find("/Beeper")->setActive(true);
+    world->find("/Beeper")->setActive(false);
+    world->find("/Beeper")->setActive(true);
     recording->clearEvents();
     seconds(3);
     EXPECT_TRUE(plays("reverse").empty()) << "the beeper does not come back";

@@ -5,10 +5,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -44,6 +46,12 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     uint16_t port() const { return port_; }
+    // Whether a connection is waiting to be accepted: someone reached this very port.
+    bool wasReached() const {
+        if (fd_ < 0) return false;
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+    }
 
 private:
     int fd_ = -1;
@@ -57,46 +65,76 @@ void finish(net::Ping& ping) {
     }
 }
 
+// A clock the test sets, so that a loopback answer's time is known exactly. Should the answer
+// never come, the clock jumps past the time-out after a while of real time, so the test fails
+// rather than hangs.
+class TestClock {
+public:
+    double now = 100;
+    net::MonotonicClock function() {
+        return [this] {
+            const bool stuck = std::chrono::steady_clock::now() - start_ > std::chrono::seconds(30);
+            return stuck ? now + 1e6 : now;
+        };
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// A real ping of the loopback on a clock of the test's own: sent at 100 s, looked at again at
+// 100.025 s. Its time is 0 ms if the answer was there before the clock moved, else 25 ms.
+void expectTimedAnswer(net::Ping& ping, TestClock& clock) {
+    const bool atOnce = ping.isDone();
+    clock.now = 100.025;
+    finish(ping);
+    EXPECT_EQ(ping.error(), "");
+    EXPECT_EQ(ping.time(), atOnce ? 0 : 25) << (atOnce ? "answered before the clock moved" : "answered later");
+}
+
 class NetPing : public testing::Test {
 protected:
     void SetUp() override { platform::log::setStderrEnabled(false); }
     void TearDown() override { platform::log::setStderrEnabled(true); }
 };
 
-TEST_F(NetPing, LoopbackAnswersWithATimeOfZeroOrMore) {
+TEST_F(NetPing, LoopbackAnswerIsTimedFromSendingToThePollThatSeesIt) {
     LoopbackPort closed(false);
+    TestClock clock;
     net::PingOptions o;
     o.tcpPort = closed.port();
+    o.clock = clock.function();
     net::Ping ping("127.0.0.1", o);
     EXPECT_EQ(ping.method(), net::icmpAvailable() ? net::PingMethod::Icmp : net::PingMethod::Tcp);
-    finish(ping);
-    EXPECT_GE(ping.time(), 0) << ping.error();
-    EXPECT_EQ(ping.error(), "");
+    expectTimedAnswer(ping, clock);
 }
 
 TEST_F(NetPing, OverTcpBothAConnectionAndARefusalAreAnswers) {
     for (bool listening : {true, false}) {
         SCOPED_TRACE(listening ? "listening" : "closed");
         LoopbackPort port(listening);
+        TestClock clock;
         net::PingOptions o;
         o.method = net::PingMethod::Tcp;
         o.tcpPort = port.port();
+        o.clock = clock.function();
         net::Ping ping("127.0.0.1", o);
         EXPECT_EQ(ping.method(), net::PingMethod::Tcp);
-        finish(ping);
-        EXPECT_GE(ping.time(), 0) << ping.error();
-        EXPECT_EQ(ping.error(), "");
+        expectTimedAnswer(ping, clock);
+        // The answer came from the port asked for: its listener has the connection waiting.
+        if (listening) EXPECT_TRUE(port.wasReached());
     }
 }
 
 TEST_F(NetPing, IcmpAnswersWhenTheSystemAllowsItAndOtherwiseSaysWhy) {
+    TestClock clock;
     net::PingOptions o;
     o.method = net::PingMethod::Icmp;
+    o.clock = clock.function();
     net::Ping ping("127.0.0.1", o);
     if (net::icmpAvailable()) {
-        finish(ping);
-        EXPECT_GE(ping.time(), 0) << ping.error();
         EXPECT_EQ(ping.method(), net::PingMethod::Icmp);
+        expectTimedAnswer(ping, clock);
     } else {
         EXPECT_TRUE(ping.isDone()) << "known at once";
         EXPECT_EQ(ping.time(), -1);
@@ -133,13 +171,15 @@ TEST_F(NetPing, ANameThatDoesNotResolveFails) {
 }
 
 TEST_F(NetPing, LocalhostResolvesAndAnswers) {
-    LoopbackPort closed(false);
+    LoopbackPort listening(true);
     net::PingOptions o;
     o.method = net::PingMethod::Tcp;
-    o.tcpPort = closed.port();
+    o.tcpPort = listening.port();
     net::Ping ping("localhost", o);
     finish(ping);
-    EXPECT_GE(ping.time(), 0) << ping.error();
+    EXPECT_EQ(ping.error(), "");
+    EXPECT_GE(ping.time(), 0);
+    EXPECT_TRUE(listening.wasReached()) << "localhost is the loopback, where the test listens";
 }
 
 // A probe of the test's own: it answers when told, and notes where it was sent.

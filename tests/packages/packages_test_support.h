@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the tween and path tests: type registration once, a world per test, a parking
+// Shared by the tween and path tests: type registration once, the world fixture, a parking
 // trigger stand-in for path event bindings, and tolerant vector comparison.
 
 #include <gtest/gtest.h>
@@ -16,7 +16,9 @@
 #include "platform/core/world.h"
 #include "platform/packages/path/path_types.h"
 #include "platform/packages/tween/tween_types.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/world_fixture.h"
 
 namespace packagetest {
 
@@ -58,7 +60,7 @@ inline void ensurePackageTestTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         platform::registerTweenTypes(r);
         platform::registerPathTypes(r);
         r.component<TriggerParkingProbe>("TestTriggerParking")
@@ -69,29 +71,19 @@ inline void ensurePackageTestTypes() {
     });
 }
 
-using testsupport::ErrorLog;
+using testsupport::LogCapture;
 
 inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
     return testsupport::near(actual, expected, tolerance);
 }
 
-class PackageTest : public testing::Test {
+// Frames of an eighth of a second unless a test says otherwise.
+class PackageTest : public testsupport::WorldFixture {
 protected:
-    void SetUp() override {
-        ensurePackageTestTypes();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
-    }
-    void TearDown() override {
-        world.reset();
-        platform::log::setStderrEnabled(true);
-    }
-    void frames(int n, double dt = 0.125) {
-        for (int k = 0; k < n; ++k) world->runFrame(dt);
-    }
+    PackageTest() { frameTime = 0.125; }
+    void SetUp() override { ensurePackageTestTypes(); }
 
-    ErrorLog errors;
-    std::unique_ptr<platform::World> world;
+    LogCapture errors;
 };
 
 }  // namespace packagetest

@@ -2,40 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game/game_types.h"
-#include "platform/core/log.h"
-#include "platform/core/world.h"
 #include "platform/packages/sceneloader/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/game_world_fixture.h"
 
 namespace {
 
-class SceneLoaderTest : public testing::Test {
+class SceneLoaderTest : public testsupport::GameWorldFixture {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        platform::log::setStderrEnabled(false);
         scenes.loadBuildList();
         scenes.setDeterministic(true);
         scenes.loadNow("Level");
-        loader = world.findObjectOfType<platform::SceneLoader>(true);
+        loader = world->findObjectOfType<platform::SceneLoader>(true);
     }
-    void TearDown() override { platform::log::setStderrEnabled(true); }
-    platform::World world;
-    platform::SceneManager scenes{world, CC_TEST_DATA_DIR "/loader"};
+    platform::SceneManager scenes{*world, CC_TEST_DATA_DIR "/loader"};
     platform::SceneLoader* loader = nullptr;
 };
 
 TEST_F(SceneLoaderTest, ShowsItsPanelFillsTheBarAndSwapsTheSceneAtTimeScaleZero) {
     ASSERT_TRUE(loader);
-    world.setTimeScale(0);
+    world->setTimeScale(0);
     platform::Ref<platform::Image> bar = loader->progressBar;
     loader->LoadScene("Next");
-    EXPECT_TRUE(world.find("/Loading")->activeInHierarchy());
+    EXPECT_TRUE(world->find("/Loading")->activeInHierarchy());
     EXPECT_FLOAT_EQ(bar->fillAmount, 0) << "every showing starts empty";
     float last = 0;
     for (int k = 0; k < 20 && scenes.activeSceneName() == "Level"; ++k) {
-        world.runFrame(1.0 / 60);
+        world->runFrame(1.0 / 60);
         if (bar) {
             EXPECT_GE(bar->fillAmount, last);
             last = bar->fillAmount;
@@ -49,7 +43,7 @@ TEST_F(SceneLoaderTest, ABrokenOrUnknownSceneLeavesTheLevelRunning) {
     loader->LoadScene("Nowhere");
     EXPECT_FALSE(loader->isLoading());
     loader->LoadScene("Broken");
-    for (int k = 0; k < 20; ++k) world.runFrame(1.0 / 60);
+    for (int k = 0; k < 20; ++k) world->runFrame(1.0 / 60);
     EXPECT_EQ(scenes.activeSceneName(), "Level");
     EXPECT_FALSE(loader->isLoading()) << "it can try again";
 }

@@ -124,7 +124,7 @@ TEST_F(ColliderTest, AStaticMeshCollidesWithItsTriangles) {
 }
 
 TEST_F(ColliderTest, ANonConvexMeshOnABodyCollidesAsItsHullWithAnError) {
-    ErrorLog errors;
+    LogCapture errors;
     GameObject* o = object("Hull", {0, 3, 0});
     o->addComponent<platform::Rigidbody>();
     auto* m = o->addComponent<platform::MeshCollider>();
@@ -135,7 +135,7 @@ TEST_F(ColliderTest, ANonConvexMeshOnABodyCollidesAsItsHullWithAnError) {
 }
 
 TEST_F(ColliderTest, CollidersWithoutAShapeAreLeftOutWithAReasonAndComeBackWhenFixed) {
-    ErrorLog errors;
+    LogCapture errors;
     GameObject* o = object("Odd", {0, 0.5f, 0});
     auto* m = o->addComponent<platform::MeshCollider>();
     m->primitive = "teapot";

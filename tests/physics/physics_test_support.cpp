@@ -16,7 +16,7 @@ void ensureTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         platform::registerPhysicsTypes(r);
         if (!r.find("Listener"))
             r.component<Listener>("Listener")

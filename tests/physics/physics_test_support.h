@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the physics tests: a world with a physics world per test, a listener component that
+// Shared by the physics tests: the world fixture with a physics world, a listener component that
 // records every trigger and collision hook it gets, and builders for bodies and colliders.
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/support/test_support.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/world_fixture.h"
 
 namespace physicstest {
 
@@ -43,24 +44,17 @@ private:
     }
 };
 
-using testsupport::ErrorLog;
+using testsupport::LogCapture;
 
 // Registers the core, physics and test types once per test program.
 void ensureTypes();
 
-class PhysicsTest : public testing::Test {
+class PhysicsTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         ensureTypes();
         journal().clear();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
         physics = std::make_unique<platform::PhysicsWorld>(*world);
-    }
-    void TearDown() override {
-        physics.reset();
-        world.reset();
-        platform::log::setStderrEnabled(true);
     }
 
     // Frames of exactly one physics step each.
@@ -106,7 +100,6 @@ protected:
     }
     static platform::Rigidbody* rb(platform::GameObject* o) { return o->getComponent<platform::Rigidbody>(); }
 
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<platform::PhysicsWorld> physics;
 };
 

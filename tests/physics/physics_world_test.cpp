@@ -41,18 +41,13 @@ TEST(PhysicsWorldLifeTest, OnePerWorldFoundFromTheWorldAndOwnedByItWhenInstalled
     platform::log::setStderrEnabled(true);
 }
 
-class LateWorldTest : public testing::Test {
+// A world without a physics world until the test makes one.
+class LateWorldTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         ensureTypes();
         journal().clear();
-        world = std::make_unique<platform::World>();
     }
-    void TearDown() override {
-        physics.reset();
-        world.reset();
-    }
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<PhysicsWorld> physics;
 };
 

@@ -8,7 +8,7 @@ void ensureCoreTestTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         if (!r.find("Recorder"))
             r.component<Recorder>("Recorder")
                 .field("label", &Recorder::label)

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the engine core tests: a lifecycle recorder component, a world per test, and the
+// Shared by the engine core tests: a lifecycle recorder component, the world fixture with the
 // one-time registration of the test types.
 
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
-#include "tests/support/test_support.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/world_fixture.h"
 
 namespace coretest {
 
@@ -46,24 +47,15 @@ public:
 // Registers the core and test types once per test program.
 void ensureCoreTestTypes();
 
-using testsupport::ErrorLog;
+using testsupport::LogCapture;
 
-class WorldTest : public testing::Test {
+// A world per test (frames at 60 per second) with the test types registered and the journal
+// empty.
+class WorldTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         ensureCoreTestTypes();
         journal().clear();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
-    }
-    void TearDown() override {
-        world.reset();
-        platform::log::setStderrEnabled(true);
-    }
-    // One frame at 60 frames per second.
-    void frame(double dt = 1.0 / 60.0) { world->runFrame(dt); }
-    void frames(int n, double dt = 1.0 / 60.0) {
-        for (int k = 0; k < n; ++k) world->runFrame(dt);
     }
     platform::GameObject* recorderObject(const std::string& name, platform::GameObject* parent = nullptr,
                                          bool detached = false) {
@@ -82,7 +74,6 @@ protected:
                 out.push_back(e);
         return out;
     }
-    std::unique_ptr<platform::World> world;
 };
 
 }  // namespace coretest

@@ -76,7 +76,7 @@ TEST_F(DelayedCallTest, CancellingByNameOrAllStopsThem) {
 }
 
 TEST_F(DelayedCallTest, UnknownOperationIsRefusedWithAnError) {
-    ErrorLog errors;
+    LogCapture errors;
     recorder->invoke("NoSuchThing", 0.1f);
     EXPECT_TRUE(errors.contains("Recorder.NoSuchThing"));
     EXPECT_EQ(world->delayedCalls().size(), 0u);

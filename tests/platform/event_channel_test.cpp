@@ -78,7 +78,7 @@ TEST_F(EventChannelTest, ChangesDuringARaiseApplyToTheNextOne) {
 }
 
 TEST_F(EventChannelTest, DestroyedSubscribersAreSkippedAndFailuresDoNotStopTheRest) {
-    ErrorLog errors;
+    LogCapture errors;
     g_channel.subscribe(listeners[0], &Listener::Hear);
     g_channel.subscribe(listeners[1], &Listener::Hear);
     g_channel.subscribe(listeners[2], &Listener::Hear);

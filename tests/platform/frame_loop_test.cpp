@@ -107,7 +107,7 @@ TEST_F(FrameLoopTest, DeltaTimeIsTheStepInsideStepsAndScaledFrameTimeOutside) {
 }
 
 TEST_F(FrameLoopTest, InvalidTimeScalesAreRefusedWithAnError) {
-    ErrorLog errors;
+    LogCapture errors;
     world->setTimeScale(0.25f);
     world->setTimeScale(-1.0f);
     world->setTimeScale(std::numeric_limits<float>::quiet_NaN());

@@ -121,7 +121,7 @@ TEST_F(InstantiateTest, LiveObjectsCanBeCopiedToo) {
 
 TEST_F(InstantiateTest, UnregisteredComponentsAreLeftOutWithAnError) {
     struct Secret : platform::Component {};
-    ErrorLog errors;
+    LogCapture errors;
     tpl->addComponent<Secret>();
     GameObject* copy = world->instantiate(*tpl);
     EXPECT_EQ(copy->getComponent<Secret>(), nullptr);

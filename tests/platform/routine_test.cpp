@@ -169,7 +169,7 @@ TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsSafely) {
 }
 
 TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
-    ErrorLog errors;
+    LogCapture errors;
     owner->setActive(false);
     auto h = runner->startRoutine(counter(runner, 3));
     EXPECT_FALSE(h.valid());
@@ -183,7 +183,7 @@ Routine failing(Runner* r) {
 }
 
 TEST_F(RoutineTest, ExceptionEndsTheRoutineWithAnErrorLine) {
-    ErrorLog errors;
+    LogCapture errors;
     runner->startRoutine(failing(runner));
     frames(2);
     EXPECT_TRUE(errors.contains("routine broke"));

@@ -117,6 +117,7 @@ TEST_F(SceneAssetTest, BackgroundLoadChecksOnTheLoaderAndLoadsOnTheMainThread) {
     std::lock_guard lock(module().mutex);
     ASSERT_EQ(module().checkThreads.size(), 1u);
     EXPECT_NE(module().checkThreads[0], std::this_thread::get_id());
+    ASSERT_EQ(module().loadThreads.size(), 3u);
     for (std::thread::id id : module().loadThreads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 

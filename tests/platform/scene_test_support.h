@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the scene module tests: test component types registered once, a world with a scene
-// manager on the test content folder, a hook journal and error capture.
+// Shared by the scene module tests: test component types registered once, the world fixture
+// with a scene manager on the test content folder, a hook journal and the logged errors.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/world_fixture.h"
 
 namespace scenetest {
 
@@ -116,8 +118,7 @@ inline void ensureSceneTestTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        // Other test files of this program register the core types too.
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         r.enumType<Mood>("TestMood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}, {"Sleepy", Mood::Sleepy}});
         r.record<Cargo>("TestCargo")
             .field("label", &Cargo::label)
@@ -158,50 +159,16 @@ inline void ensureSceneTestTypes() {
     });
 }
 
-// Collects error lines from the log while it lives.
-class ErrorCapture {
-public:
-    ErrorCapture() {
-        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view text) {
-            if (level == platform::log::Level::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorCapture() { platform::log::removeSink(token_); }
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-    bool contains(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-    std::vector<std::string> lines;
-
-private:
-    int token_ = 0;
-};
-
 // A world with a scene manager reading tests/platform/data (its build.json lists the scenes).
-class SceneTest : public testing::Test {
+class SceneTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         ensureSceneTestTypes();
         journal().clear();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
         scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR);
         scenes->loadBuildList();
     }
-    void TearDown() override {
-        // The manager is a subsystem of the world: it goes first.
-        scenes.reset();
-        world.reset();
-        platform::log::setStderrEnabled(true);
-    }
 
-    void frame() { world->runFrame(1.0 / 60.0); }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) frame();
-    }
     GameObject* object(const std::string& path) const { return world->find(path); }
     Probe* probe(const std::string& path) const {
         GameObject* o = world->find(path);
@@ -225,8 +192,8 @@ protected:
         return it == journal().end() ? -1 : static_cast<long>(it - journal().begin());
     }
 
-    ErrorCapture errors;
-    std::unique_ptr<platform::World> world;
+    testsupport::LogCapture errors;
+    // A subsystem of the world: it goes before the world does.
     std::unique_ptr<platform::SceneManager> scenes;
 };
 

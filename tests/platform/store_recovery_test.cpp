@@ -14,6 +14,7 @@
 
 #include "platform/store/store.h"
 #include "tests/platform/store_test_support.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(StoreTest, WritesSurviveTheProcessBeingKilled) {
     EXPECT_EQ(s->getString("name"), "Jürgen \"Diesel\" O'Neil");
     EXPECT_FALSE(s->hasKey("doomed"));
     EXPECT_EQ(s->getString("kept"), "yes");
-    EXPECT_TRUE(log.errors.empty()) << log.dump();
+    EXPECT_TRUE(log.lines.empty()) << log.text();
 }
 
 // A store file with enough entries to span many pages.
@@ -183,7 +184,7 @@ TEST_P(BadFileTest, IsMovedAsideAndAnEmptyStoreTakesItsPlace) {
     EXPECT_EQ(s->file(), path_);
     EXPECT_TRUE(s->entries().empty());
     const fs::path aside = withSuffix(path_, ".corrupt-1");
-    EXPECT_TRUE(log.hasError({path_.string(), aside.string(), GetParam().reason})) << log.dump();
+    EXPECT_TRUE(log.hasLine({path_.string(), aside.string(), GetParam().reason})) << log.text();
 
     // The bad file is kept as it was, for someone to look at.
     EXPECT_EQ(fs::is_directory(aside), isDirectory);
@@ -245,7 +246,7 @@ TEST_F(StoreTest, MovedAsideFileTakesTheFirstFreeNameWithItsSideFiles) {
 
     LogCapture log;
     auto s = Store::open(path_);
-    EXPECT_TRUE(log.hasError({path_.string(), ".corrupt-2"})) << log.dump();
+    EXPECT_TRUE(log.hasLine({path_.string(), ".corrupt-2"})) << log.text();
     EXPECT_EQ(readFile(withSuffix(path_, ".corrupt-1")), "an older casualty");
     EXPECT_EQ(readFile(withSuffix(path_, ".corrupt-2")), garbage(5000));
     EXPECT_EQ(readFile(withSuffix(path_, ".corrupt-2-wal")), "stale log");
@@ -269,7 +270,7 @@ TEST_F(StoreTest, UnreadableEntriesAreSkippedAndTheRestKept) {
     for (const char* key :
          {"unknown type", "text as int", "int too large", "float bits too large"}) {
         EXPECT_FALSE(s->hasKey(key)) << key;
-        EXPECT_TRUE(log.hasError({path_.string(), key})) << log.dump();
+        EXPECT_TRUE(log.hasLine({path_.string(), key})) << log.text();
     }
     EXPECT_FALSE(fs::exists(withSuffix(path_, ".corrupt-1")));
 }
@@ -283,37 +284,43 @@ TEST_F(StoreTest, WithoutAUsableFolderTheStoreRunsInMemory) {
     LogCapture log;
     auto s = Store::open(file);
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(log.hasError({file.string(), "memory"})) << log.dump();
+    EXPECT_TRUE(log.hasLine({file.string(), "memory"})) << log.text();
     EXPECT_TRUE(s->file().empty());
     s->setString("still", "works");
     EXPECT_EQ(s->getString("still"), "works");
     EXPECT_EQ(readFile(blocker), "a file, not a folder");
 }
 
+// Permission bits stop only an unprivileged user: these run as one, root or not.
 TEST_F(StoreTest, ReadOnlyFolderGivesAnInMemoryStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
 
-    LogCapture log;
-    auto s = Store::open(path_);
-    EXPECT_TRUE(log.hasError({path_.string()})) << log.dump();
-    EXPECT_TRUE(s->file().empty());
-    s->setInt("k", 3);
-    EXPECT_EQ(s->getInt("k"), 3);
+    const auto openAsAUser = [&] {
+        LogCapture log;
+        auto s = Store::open(path_);
+        EXPECT_TRUE(log.hasLine({path_.string()})) << log.text();
+        EXPECT_TRUE(s->file().empty());
+        s->setInt("k", 3);
+        EXPECT_EQ(s->getInt("k"), 3);
+    };
+    EXPECT_TRUE(testsupport::runUnprivileged(openAsAUser, {dir_}));
+    EXPECT_FALSE(fs::exists(path_)) << "no file was made in the read-only folder";
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     makeStore(path_, 3);
     const std::string before = readFile(path_);
     fs::permissions(path_, fs::perms::none);
-
-    LogCapture log;
-    auto s = Store::open(path_);
     const fs::path aside = withSuffix(path_, ".corrupt-1");
-    EXPECT_TRUE(log.hasError({path_.string(), aside.string(), "cannot read"})) << log.dump();
-    EXPECT_FALSE(s->file().empty());
-    EXPECT_TRUE(s->entries().empty());
+
+    const auto openAsAUser = [&] {
+        LogCapture log;
+        auto s = Store::open(path_);
+        EXPECT_TRUE(log.hasLine({path_.string(), aside.string(), "cannot read"})) << log.text();
+        EXPECT_FALSE(s->file().empty());
+        EXPECT_TRUE(s->entries().empty());
+    };
+    EXPECT_TRUE(testsupport::runUnprivileged(openAsAUser, {dir_}));
     fs::permissions(aside, fs::perms::owner_read);
     EXPECT_EQ(readFile(aside), before);
 }
@@ -334,7 +341,7 @@ TEST_F(StoreTest, FailedWriteIsLoggedAndKeptInMemory) {
         const std::string big(4 << 20, 'b');
         s->setString("big", big);
         std::string report = s->getString("big") == big ? "kept\n" : "lost\n";
-        for (const std::string& line : log.errors) report += line + "\n";
+        for (const std::string& line : log.lines) report += line + "\n";
         channel.send(report);
     });
     ASSERT_TRUE(child.started());
@@ -348,7 +355,7 @@ TEST_F(StoreTest, FailedWriteIsLoggedAndKeptInMemory) {
     // The failed write left the file whole, holding what was saved before it.
     LogCapture log;
     auto s = reopen();
-    EXPECT_TRUE(log.errors.empty()) << log.dump();
+    EXPECT_TRUE(log.lines.empty()) << log.text();
     EXPECT_EQ(s->getInt("before"), 1);
     EXPECT_FALSE(s->hasKey("big"));
 }

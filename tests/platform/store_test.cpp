@@ -83,7 +83,7 @@ TEST_F(StoreTest, EveryTypeRoundTripsAndSurvivesReopening) {
     }
     auto again = reopen();
     expectAll(*again);
-    EXPECT_TRUE(log.errors.empty()) << log.dump();
+    EXPECT_TRUE(log.lines.empty()) << log.text();
 }
 
 TEST_F(StoreTest, InMemoryStoreHoldsValuesWithoutAFile) {
@@ -206,7 +206,7 @@ TEST_F(StoreTest, DeletesArePersisted) {
         s->setInt("a", 10);
     }
     EXPECT_EQ(reopen()->getInt("a"), 10);
-    EXPECT_TRUE(log.errors.empty()) << log.dump();
+    EXPECT_TRUE(log.lines.empty()) << log.text();
 }
 
 TEST_F(StoreTest, AnyTextWorksAsKeyAndValue) {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the store tests: a fresh folder per test and a log sink that collects errors.
+// Shared by the store tests: a fresh folder per test, and the log capture for the errors.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "tests/support/log_capture.h"
 
 namespace store_test {
 
@@ -42,47 +42,14 @@ inline fs::path withSuffix(fs::path p, std::string_view suffix) {
     return p;
 }
 
-// Collects error lines while alive, and keeps the expected errors off the terminal.
-class LogCapture {
-public:
-    LogCapture() {
-        platform::log::setStderrEnabled(false);
-        token_ = platform::log::addSink([this](platform::log::Level level, std::string_view m) {
-            if (level == platform::log::Level::Error) errors.emplace_back(m);
-        });
-    }
-    ~LogCapture() {
-        platform::log::removeSink(token_);
-        platform::log::setStderrEnabled(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // True if one error line contains every one of the given pieces.
-    bool hasError(std::initializer_list<std::string_view> pieces) const {
-        for (const std::string& line : errors) {
-            bool all = true;
-            for (std::string_view piece : pieces) all = all && line.find(piece) != line.npos;
-            if (all) return true;
-        }
-        return false;
-    }
-    std::string dump() const {
-        std::string out;
-        for (const std::string& line : errors) out += "  " + line + "\n";
-        return out.empty() ? "  (no errors logged)\n" : out;
-    }
-
-    std::vector<std::string> errors;
-
-private:
-    int token_ = 0;
-};
+using testsupport::LogCapture;
 
 // A fresh folder per test, removed afterwards.
 class StoreTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The errors the tests provoke stay off the terminal.
+        platform::log::setStderrEnabled(false);
         std::string pattern = (fs::temp_directory_path() / "cc_store_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -93,6 +60,7 @@ protected:
         // A test may have made the folder read-only.
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
+        platform::log::setStderrEnabled(true);
     }
 
     std::unique_ptr<platform::Store> reopen() const { return platform::Store::open(path_); }

@@ -52,7 +52,7 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
 }
 
 TEST_F(TransformTest, CyclesAreRefused) {
-    ErrorLog errors;
+    LogCapture errors;
     GameObject* a = world->createObject("A");
     GameObject* b = world->createDetached("B", &a->transform());
     EXPECT_FALSE(a->transform().setParent(&b->transform()));

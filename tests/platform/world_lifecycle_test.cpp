@@ -205,7 +205,7 @@ public:
 };
 
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
-    ErrorLog errors;
+    LogCapture errors;
     GameObject* bad = world->createObject("Bad");
     bad->addComponent<Thrower>();
     recorderObject("Good");
@@ -221,7 +221,7 @@ public:
 };
 
 TEST_F(LifecycleTest, NullReferenceInAHookIsReportedNotACrash) {
-    ErrorLog errors;
+    LogCapture errors;
     world->createObject("User")->addComponent<NullUser>();
     frame();
     EXPECT_TRUE(errors.contains("null reference")) << (errors.lines.empty() ? "" : errors.lines[0]);

@@ -1,5 +1,5 @@
 // The render system on OpenGL ES 3 in an offscreen context: what the pictures show. Skipped
-// where no ES 3 context can be made.
+// where no ES 3 context can be made, except on CI, where that fails.
 
 #include "platform/render/render_texture.h"
 #include "platform/render/sky.h"

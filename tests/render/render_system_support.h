@@ -22,6 +22,7 @@
 #include "platform/render/texture.h"
 #include "platform/core/terrain_data.h"
 #include "render_test_support.h"
+#include "tests/support/must_run.h"
 
 namespace rendertest {
 
@@ -69,12 +70,13 @@ inline platform::SpriteStyle spriteStyle(platform::SpriteKind kind, Color color,
     return s;
 }
 
+// Frames at 60 per second.
 class RenderSystemTest : public RenderTest {
 protected:
-
+    RenderSystemTest() { frameTime = kFrame; }
     void TearDown() override {
-        system.reset();
         RenderTest::TearDown();
+        system.reset();
     }
 
     void start(std::unique_ptr<platform::RenderDevice> device) {
@@ -111,8 +113,6 @@ protected:
         if (m) r->setSharedMaterial(m);
         return r;
     }
-
-    void frame() { world->runFrame(1.0 / 60.0); }
 
     std::unique_ptr<RenderSystem> system;
     std::vector<std::unique_ptr<Material>> materials;
@@ -156,9 +156,9 @@ protected:
     void SetUp() override {
         RenderSystemTest::SetUp();
         std::string why;
-        if (!sharedGlContext(&why)) GTEST_SKIP() << "no OpenGL ES 3 context: " << why;
+        if (!sharedGlContext(&why)) CC_SKIP_UNLESS_CI("no OpenGL ES 3 context: " + why);
         auto d = platform::GlesDevice::create(&why);
-        if (!d) GTEST_SKIP() << "no OpenGL ES 3 device: " << why;
+        if (!d) CC_SKIP_UNLESS_CI("no OpenGL ES 3 device: " + why);
         start(std::move(d));
     }
 

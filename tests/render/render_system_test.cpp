@@ -301,6 +301,7 @@ TEST_F(NullRenderTest, OnlyShadowCastersInTheLightsBoxDrawIntoTheShadowMap) {
 
     sun->shadows = false;
     frame();
+    ASSERT_FALSE(device->frame().passes.empty()) << "the camera still draws";
     for (const auto& p : device->frame().passes) EXPECT_FALSE(p.desc.shadowPass) << "the light casts no shadows";
     for (const auto& p : device->frame().passes) EXPECT_FALSE(p.desc.frame.shadows);
 }

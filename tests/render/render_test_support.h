@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the render tests: type registration once, a world per test, the test content
-// folder, error capture and tolerant vector comparison.
+// Shared by the render tests: type registration once, the world fixture, the test content
+// folder, the logged errors and tolerant vector comparison.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@
 #include "platform/core/world.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/content_files.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/world_fixture.h"
 
 namespace rendertest {
 
@@ -29,33 +31,25 @@ inline void ensureRenderTestTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         platform::registerRenderTypes(r);
     });
 }
 
-using testsupport::ErrorLog;
+using testsupport::LogCapture;
 
 using testsupport::near;
 
-class RenderTest : public testing::Test {
+// Frames of an eighth of a second unless a test says otherwise.
+class RenderTest : public testsupport::WorldFixture {
 protected:
+    RenderTest() { frameTime = 0.125; }
     void SetUp() override {
         ensureRenderTestTypes();
-        platform::log::setStderrEnabled(false);
-        world = std::make_unique<platform::World>();
         files = std::make_unique<platform::ContentFiles>(CC_TEST_DATA_DIR);
     }
-    void TearDown() override {
-        world.reset();
-        platform::log::setStderrEnabled(true);
-    }
-    void frames(int n, double dt = 0.125) {
-        for (int k = 0; k < n; ++k) world->runFrame(dt);
-    }
 
-    ErrorLog errors;
-    std::unique_ptr<platform::World> world;
+    LogCapture errors;
     std::unique_ptr<platform::ContentFiles> files;
 };
 

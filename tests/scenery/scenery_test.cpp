@@ -6,7 +6,6 @@
 #include <memory>
 #include <set>
 
-#include "app/game/game_types.h"
 #include "platform/core/animation_curve.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -28,28 +27,20 @@
 #include "scenery/show_water.h"
 #include "scenery/water_animation.h"
 #include "scenery/water_move.h"
+#include "tests/support/game_world_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
 using platform::GameObject;
 using platform::Vec3;
 
-class SceneryTest : public testing::Test {
+class SceneryTest : public testsupport::GameWorldFixture {
 protected:
-    void SetUp() override {
-        registerGameTypes();
-        platform::log::setStderrEnabled(false);
-    }
-    void TearDown() override { platform::log::setStderrEnabled(true); }
-    void seconds(double s) {
-        const int n = static_cast<int>(std::lround(s * 60));
-        for (int k = 0; k < n; ++k) world.runFrame(1.0 / 60);
-    }
     template <class T>
     T* make(const char* name = "O") {
-        return world.createObject(name)->addComponent<T>();
+        return world->createObject(name)->addComponent<T>();
     }
-    platform::World world;
 };
 
 TEST_F(SceneryTest, RotateSpinsAHundredDegreesASecondAboutTheVertical) {
@@ -83,7 +74,7 @@ TEST_F(SceneryTest, RotatorItKeepsItsAngleWithinATurnAndItsStartingTilt) {
     r->transform().setLocalEulerAngles({15, 0, 5});
     r->RotarSpeed = 250;
     for (int k = 0; k < 300; ++k) {
-        world.runFrame(1.0 / 60);
+        world->runFrame(1.0 / 60);
         ASSERT_GE(r->rotateDegree, 0);
         ASSERT_LT(r->rotateDegree, 360);
     }
@@ -115,7 +106,7 @@ TEST_F(SceneryTest, RandomIdleAnimationIsOneOfFive) {
 }
 
 TEST_F(SceneryTest, WaterScrollsWithGameTimeAndStandsStillAtTimeScaleZero) {
-    GameObject* water = world.createObject("Water");
+    GameObject* water = world->createObject("Water");
     auto* rend = water->addComponent<platform::Renderer>();
     auto* anim = water->addComponent<WaterAnimation>();
     platform::Material shared;
@@ -127,7 +118,7 @@ TEST_F(SceneryTest, WaterScrollsWithGameTimeAndStandsStillAtTimeScaleZero) {
     EXPECT_NEAR(v, -1.0f, 0.02) << "0.5 per second, downwards";
     EXPECT_NEAR(shared.mainTextureOffset().x, 1.8f, 0.03);
     EXPECT_NEAR(shared.mainTextureOffset().y, -1.8f, 0.03);
-    world.setTimeScale(0);
+    world->setTimeScale(0);
     seconds(2);
     EXPECT_FLOAT_EQ(rend->material()->textureOffset("_MainTex").y, v);
 }
@@ -142,19 +133,19 @@ TEST_F(SceneryTest, ObjectMoveDriftsAlongZ) {
 }
 
 TEST_F(SceneryTest, AnimatedCarLightsItsFlareWhenEnabled) {
-    GameObject* flare = world.createObject("Flare");
+    GameObject* flare = world->createObject("Flare");
     flare->setActive(false);
-    GameObject* car = world.createDetached("Car");
+    GameObject* car = world->createDetached("Car");
     auto* script = car->addComponent<AnimatedCarScript>();
     script->isMoving = false;
     script->flare = flare;
-    world.attachToScene(car);
+    world->attachToScene(car);
     EXPECT_TRUE(script->isMoving);
     EXPECT_TRUE(flare->activeSelf());
 }
 
 TEST_F(SceneryTest, DestroyRemovesItsObjectAfterTenSeconds) {
-    platform::Ref<GameObject> effect = world.createObject("Effect");
+    platform::Ref<GameObject> effect = world->createObject("Effect");
     effect->addComponent<destroy>();
     seconds(9.9);
     EXPECT_TRUE(effect);
@@ -247,20 +238,20 @@ protected:
     ChangeEnviroment* makeSetup(std::vector<TerrainTexture> environments) {
         data.setGrid(9, 9, std::vector<float>(81, 0.0f));
         data.setSize({200, 200});
-        GameObject* marker = world.createObject("TerrainMarker");
+        GameObject* marker = world->createObject("TerrainMarker");
         marker->transform().setPosition({-100, 2, -100});
         auto* markerTerrain = marker->addComponent<platform::Terrain>();
-        GameObject* cam = world.createObject("Camera");
+        GameObject* cam = world->createObject("Camera");
         cam->addComponent<platform::Skybox>();
-        GameObject* host = world.createDetached("Environment");
+        GameObject* host = world->createDetached("Environment");
         auto* change = host->addComponent<ChangeEnviroment>();
         change->TerrainTextures = std::move(environments);
         change->terraindata = &data;
         change->terrainTransform = markerTerrain;
         change->skyboxes = {platform::skyPreset("clearDay"), platform::skyPreset("snow")};
         change->camera = cam;
-        world.attachToScene(host);
-        world.flushStarts();
+        world->attachToScene(host);
+        world->flushStarts();
         return change;
     }
     platform::TerrainData data;
@@ -271,8 +262,8 @@ TEST_F(ChangeEnviromentTest, TheChosenGroundLayersGoOnTheTerrainDataAndAreWhatTh
     const TerrainTexture snow = environment({"snow", "rock", "dirt"});
     std::set<int> picked;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-        world.clearScene();
-        world.random().setSeed(seed);
+        world->clearScene();
+        world->random().setSeed(seed);
         ChangeEnviroment* change = makeSetup({desert, snow});
         const int k = change->selectedtexture;
         picked.insert(k);
@@ -300,11 +291,11 @@ TEST_F(ChangeEnviromentTest, TheChosenGroundLayersGoOnTheTerrainDataAndAreWhatTh
 TEST_F(ChangeEnviromentTest, ASingleEnvironmentIsAlwaysPickedAndNoneIsReported) {
     const TerrainTexture only = environment({"grass"});
     for (uint64_t seed = 1; seed <= 5; ++seed) {
-        world.clearScene();
-        world.random().setSeed(seed);
+        world->clearScene();
+        world->random().setSeed(seed);
         EXPECT_EQ(makeSetup({only})->selectedtexture, 0);
     }
-    world.clearScene();
+    world->clearScene();
     ChangeEnviroment* none = makeSetup({});
     EXPECT_FALSE(none->terrain) << "nothing to build, and no crash";
 }
@@ -405,8 +396,8 @@ protected:
     }
     // A level with a spawned vehicle whose water effect starts hidden.
     GameObject* vehicleWater() {
-        GameObject* vehicle = world.createObject("Truck");
-        GameObject* water = world.createObject("Water");
+        GameObject* vehicle = world->createObject("Truck");
+        GameObject* water = world->createObject("Water");
         water->transform().setParent(&vehicle->transform());
         water->setActive(false);
         vehicle->addComponent<RouterStandIn>()->water = water;
@@ -430,13 +421,18 @@ TEST_F(ShowWaterTest, ThePlayersWaterEffectFollowsTheComponentsEnabledFlag) {
 }
 
 TEST_F(ShowWaterTest, WithoutALevelVehicleOrRouterNothingHappens) {
-    EXPECT_NO_FATAL_FAILURE(make<ShowWater>("NoLevel")->setEnabled(false));
+    testsupport::LogCapture errors;
+    make<ShowWater>("NoLevel")->setEnabled(false);
     auto* level = make<LevelStandIn>("Level");
     LevelStandIn::instance = level;
     EXPECT_EQ(ShowWater::playerWater(), nullptr) << "no vehicle spawned yet";
-    level->selectPlayer = world.createObject("BareTruck");
+    GameObject* truck = world->createObject("BareTruck");
+    level->selectPlayer = truck;
     EXPECT_EQ(ShowWater::playerWater(), nullptr) << "a vehicle without a trigger router";
     make<ShowWater>("StillNothing")->setEnabled(false);
+    EXPECT_TRUE(truck->activeSelf()) << "the vehicle itself is not switched";
+    EXPECT_TRUE(level->gameObject().activeSelf());
+    EXPECT_TRUE(errors.empty()) << "nothing to show is not an error: " << errors.text();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/ui/draw_builder.h"
 #include "platform/ui/text.h"
+#include "tests/support/log_capture.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -257,17 +258,13 @@ TEST_F(TextTest, TextDrawsGlyphQuadsWhereTheLayoutPutsThem) {
 }
 
 TEST_F(TextTest, AMissingFontIsReportedOnceAndTheDefaultStandsIn) {
-    std::vector<std::string> errors;
-    const int sink = platform::log::addSink([&](platform::log::Level l, std::string_view s) {
-        if (l == platform::log::Level::Error) errors.emplace_back(s);
-    });
+    testsupport::LogCapture errors;
     TextRequest r;
     r.text = "Fuel";
     r.font = "NoSuchFont-Regular";
     r.pixelSize = 18;
     const platform::TextLayout a = FontLibrary::shared().layout(r);
     const platform::TextLayout b = FontLibrary::shared().layout(r);
-    platform::log::removeSink(sink);
     EXPECT_TRUE(a.fontFound);
     EXPECT_EQ(a.width, sdlWidth("Fuel", 18));
     EXPECT_EQ(b.width, a.width);

@@ -4,6 +4,7 @@
 #include "platform/core/safe_call.h"
 #include "platform/ui/overlay_gui.h"
 #include "platform/ui/toast.h"
+#include "tests/support/log_capture.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -44,13 +45,11 @@ Rect vertexBounds(const platform::DrawList& list, const platform::DrawItem& item
 class ToastTest : public uitest::UiTest {};
 
 TEST_F(ToastTest, AToastShowsForTwoSecondsOfUnscaledTime) {
-    std::vector<std::string> lines;
-    const int sink = platform::log::addSink([&](platform::log::Level, std::string_view s) { lines.emplace_back(s); });
+    testsupport::LogCapture lines{testsupport::LogCapture::Keep::Every};
     world->setTimeScale(0);  // paused: the toast still runs out
     platform::Toast::show("Not enough coins");
-    platform::log::removeSink(sink);
     EXPECT_EQ(platform::Toast::text(), "Not enough coins");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "toast: Not enough coins"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "toast: Not enough coins"), lines.end()) << lines.text();
     frames(114);  // 1.9 s
     EXPECT_TRUE(platform::Toast::visible());
     EXPECT_FALSE(ui->drawList().items.empty());

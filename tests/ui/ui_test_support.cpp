@@ -13,7 +13,7 @@ void ensureTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
+        testsupport::registerCoreTypesOnce();
         if (!r.find("Canvas")) platform::registerUiTypes(r);
         // Sprites learn the sizes of their pictures from the texture kind, as in the game.
         if (!platform::findAssetKind("texture")) platform::registerTextureAssetKind();
@@ -30,20 +30,9 @@ void ensureTypes() {
 
 void UiTest::SetUp() {
     ensureTypes();
-    platform::log::setStderrEnabled(false);
-    world = std::make_unique<platform::World>();
     input = std::make_unique<platform::Input>(*world);
     ui = std::make_unique<platform::UISystem>(*world, *input, screen);
     joystick = std::make_unique<platform::VirtualJoystick>(*world, *input);
-}
-
-void UiTest::TearDown() {
-    world->clearScene();
-    joystick.reset();
-    ui.reset();
-    input.reset();
-    world.reset();
-    platform::log::setStderrEnabled(true);
 }
 
 platform::Canvas* UiTest::canvas(int sortingOrder, const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the UI tests: a world with input, the UI system and the virtual joystick (in the
-// game's order), builders for canvases and elements, pointer helpers and a probe component
-// that bindings can call.
+// Shared by the UI tests: the world fixture with input, the UI system and the virtual joystick
+// (in the game's order), builders for canvases and elements, pointer helpers and a probe
+// component that bindings can call.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/world_fixture.h"
 
 namespace uitest {
 
@@ -42,15 +43,9 @@ inline bool near(const platform::Rect& a, const platform::Rect& b, float toleran
     return near(a.min(), b.min(), tolerance) && near(a.size(), b.size(), tolerance);
 }
 
-class UiTest : public testing::Test {
+class UiTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    void frame(double dt = 1.0 / 60.0) { world->runFrame(dt); }
-    void frames(int n, double dt = 1.0 / 60.0) {
-        for (int k = 0; k < n; ++k) world->runFrame(dt);
-    }
 
     // A root canvas; by default scaled to match the screen's width from 1920x1080.
     platform::Canvas* canvas(int sortingOrder = 0, const std::string& name = "Canvas");
@@ -89,7 +84,6 @@ protected:
 
     // 1920x1080 unless a test says otherwise: canvas units are then screen pixels.
     platform::Vec2 screen{1920, 1080};
-    std::unique_ptr<platform::World> world;
     std::unique_ptr<platform::Input> input;
     std::unique_ptr<platform::UISystem> ui;
     std::unique_ptr<platform::VirtualJoystick> joystick;

@@ -9,6 +9,7 @@
 #include "app/window/frame_loop.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/world.h"
+#include "tests/support/world_fixture.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -56,7 +57,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-class EventRouterTest : public testing::Test {
+class EventRouterTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         platform::AudioListener::pause = false;
@@ -64,19 +65,21 @@ protected:
         // A high-DPI window: 640 x 360 units, 1280 x 720 pixels.
         router.setScreen(640, 360, 1280, 720);
     }
-    void TearDown() override { platform::AudioListener::pause = false; }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        platform::AudioListener::pause = false;
+    }
 
     WindowAction send(const SDL_Event& e) { return router.handle(e, clock += 0.01); }
-    void poll() { world.runFrame(1.0 / 60); }
+    void poll() { world->runFrame(1.0 / 60); }
     const platform::Pointer* pointer(int id) const {
         for (const platform::Pointer& p : input.pointers())
             if (p.id == id) return &p;
         return nullptr;
     }
 
-    platform::World world;
-    platform::Input input{world};
-    FrameLoop frames{world, input};
+    platform::Input input{*world};
+    FrameLoop frames{*world, input};
     EventRouter router{input, frames};
     double clock = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "tests/support/world_fixture.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -27,18 +28,20 @@ public:
     void fixedUpdate() override { ++steps; }
 };
 
-class FrameLoopTest : public testing::Test {
+class FrameLoopTest : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
         platform::AudioListener::pause = false;
-        ticker = world.createObject("T")->addComponent<Ticker>();
+        ticker = world->createObject("T")->addComponent<Ticker>();
         frames.start(100.0);
     }
-    void TearDown() override { platform::AudioListener::pause = false; }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        platform::AudioListener::pause = false;
+    }
 
-    platform::World world;
-    platform::Input input{world};
-    FrameLoop frames{world, input};
+    platform::Input input{*world};
+    FrameLoop frames{*world, input};
     Ticker* ticker = nullptr;
 };
 
@@ -47,15 +50,15 @@ TEST_F(FrameLoopTest, EachFrameGetsTheTimeSinceThePreviousOne) {
     EXPECT_NEAR(frames.lastFrameTime(), 0.016, 1e-9);
     ASSERT_TRUE(frames.runFrame(100.050));
     EXPECT_NEAR(frames.lastFrameTime(), 0.034, 1e-9);
-    EXPECT_NEAR(world.clock().realtime, 0.050, 1e-9);
+    EXPECT_NEAR(world->clock().realtime, 0.050, 1e-9);
     EXPECT_EQ(ticker->updates, 2);
     EXPECT_NEAR(ticker->lastDelta, 0.034, 1e-6);
 }
 
 TEST_F(FrameLoopTest, NothingRunsWhileHaltedAndTheHaltedTimeNeverReachesTheGame) {
-    world.setTimeScale(0.5f);
+    world->setTimeScale(0.5f);
     frames.runFrame(100.020);
-    const double timeBefore = world.clock().time;
+    const double timeBefore = world->clock().time;
     const int stepsBefore = ticker->steps;
 
     frames.setHalted(HaltReason::Minimized, true, 100.030);
@@ -64,15 +67,15 @@ TEST_F(FrameLoopTest, NothingRunsWhileHaltedAndTheHaltedTimeNeverReachesTheGame)
     for (double t = 101; t < 700; t += 50) EXPECT_FALSE(frames.runFrame(t));
     EXPECT_EQ(ticker->updates, 1);
     EXPECT_EQ(ticker->steps, stepsBefore);
-    EXPECT_EQ(world.clock().time, timeBefore);
-    EXPECT_EQ(world.clock().frameCount, 1);
+    EXPECT_EQ(world->clock().time, timeBefore);
+    EXPECT_EQ(world->clock().frameCount, 1);
 
     frames.setHalted(HaltReason::Minimized, false, 700.0);
     ASSERT_TRUE(frames.runFrame(700.006));
     // 10 ms ran before the halt began and 6 ms since it ended.
     EXPECT_NEAR(frames.lastFrameTime(), 0.016, 1e-9);
-    EXPECT_NEAR(world.clock().realtime, 0.036, 1e-9);
-    EXPECT_FLOAT_EQ(world.clock().timeScale, 0.5f) << "the halt leaves the time scale alone";
+    EXPECT_NEAR(world->clock().realtime, 0.036, 1e-9);
+    EXPECT_FLOAT_EQ(world->clock().timeScale, 0.5f) << "the halt leaves the time scale alone";
     EXPECT_NEAR(frames.haltedSeconds(), 599.97, 1e-6);
     EXPECT_EQ(frames.haltsBegun(), 1);
 }
@@ -96,6 +99,8 @@ TEST_F(FrameLoopTest, HaltingReleasesWhatIsHeldAndPausesTheSound) {
     input.gamepadAxisEvent(platform::GamepadAxis::TriggerRight, 1);
     frames.runFrame(100.016);
     ASSERT_TRUE(input.key(Key::W));
+    ASSERT_EQ(input.pointers().size(), 1u);
+    ASSERT_TRUE(input.pointers()[0].held);
 
     frames.setHalted(HaltReason::Background, true, 100.02);
     EXPECT_TRUE(platform::AudioListener::pause);
@@ -117,7 +122,7 @@ TEST_F(FrameLoopTest, APauseTheGameSetItselfOutlivesTheHalt) {
 
 TEST_F(FrameLoopTest, EndingTheLoopWhileHaltedGivesTheSoundBack) {
     {
-        FrameLoop other(world, input);
+        FrameLoop other(*world, input);
         other.start(0);
         other.setHalted(HaltReason::Minimized, true, 1);
         EXPECT_TRUE(platform::AudioListener::pause);

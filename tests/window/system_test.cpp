@@ -86,8 +86,10 @@ TEST(ProcessClockTest, TheStartTimeIsReadPastACommandNameWithSpacesAndParenthese
 
 TEST(ProcessClockTest, TheProcessHasBeenRunningSinceBeforeMain) {
     const ProcessTimes t = processTimes();
-    EXPECT_GE(t.sinceMain, 0);
-    EXPECT_GE(t.sinceExec, 0) << "/proc/self/stat is readable on Linux";
+    ASSERT_GE(t.sinceExec, 0) << "/proc/self/stat is readable on Linux";
+    // Without markMainStarted the clock runs from static initialisation, after the kernel
+    // started the process; the kernel's start time is rounded down to its 10 ms tick.
+    EXPECT_GE(t.sinceExec, t.sinceMain);
     EXPECT_GT(t.epochNanoseconds, 1'600'000'000'000'000'000LL);
 }
 

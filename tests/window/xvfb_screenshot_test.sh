@@ -24,11 +24,7 @@ if [[ -n "$asan" && -n "$driver" ]]; then
   launch=(env LD_PRELOAD="$asan $driver${LD_PRELOAD:+ $LD_PRELOAD}")
 fi
 # On CI the install step provides Xvfb and Mesa, so a window test that cannot run is a failure.
-skip() {
-  echo "SKIPPED: $1"
-  if [[ "${CI:-}" == true ]]; then echo "FAILED: CI=true, where this test must run"; exit 1; fi
-  exit 77
-}
+source "$(dirname "$0")/../support/must_run.sh"
 
 # No sound card on test machines; the dummy driver keeps the run quiet and quick.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -40,14 +36,14 @@ elif command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
   run=(xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "${launch[@]}" "$game")
   unset DISPLAY WAYLAND_DISPLAY
 else
-  skip "no xvfb-run/Xvfb on this machine (scripts/install-deps installs xvfb and xauth)"
+  skip_or_fail "no xvfb-run/Xvfb on this machine (scripts/install-deps installs xvfb and xauth)"
 fi
 
 "${run[@]}" "${args[@]}" >"$work/game.out" 2>&1
 code=$?
 cat "$work/game.out"
 if [[ $code -eq 3 ]]; then
-  skip "the game got no window or no OpenGL ES 3.0 context under Xvfb (see above)"
+  skip_or_fail "the game got no window or no OpenGL ES 3.0 context under Xvfb (see above)"
 fi
 if [[ $code -ne 0 ]]; then
   echo "FAILED: the game exited with $code"
