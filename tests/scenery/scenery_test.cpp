@@ -311,7 +311,7 @@ TEST_F(ChangeEnviromentTest, TerrainDataRefusesMoreLayersThanTheTerrainDraws) {
     EXPECT_EQ(data.layers().size(), 4u) << "the layers it had stay";
 
     // Set from code past the list's bound, the environment is refused and logged, not cut.
-    testsupport::ErrorLog errors;
+    testsupport::LogCapture errors;
     TerrainTexture five = four;
     five.Textures.push_back(platform::findTexture("sand"));
     ChangeEnviroment* change = makeSetup({five});
@@ -324,7 +324,7 @@ class ChangeEnviromentSceneTest : public ChangeEnviromentTest {
 protected:
     void SetUp() override {
         ChangeEnviromentTest::SetUp();
-        scenes = std::make_unique<platform::SceneManager>(world, CC_TEST_DATA_DIR);
+        scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR);
         scenes->loadBuildList();
     }
     void TearDown() override {
@@ -336,7 +336,7 @@ protected:
 
 TEST_F(ChangeEnviromentSceneTest, ASceneGivesEachEnvironmentItsTexturesAndPicturesAsGroundLayers) {
     scenes->loadNow("Environments");
-    world.runFrame(1.0 / 60);
+    world->runFrame(1.0 / 60);
     ChangeEnviroment* change = ChangeEnviroment::Instance.get();
     ASSERT_NE(change, nullptr);
     ASSERT_TRUE(change->terraindata);

@@ -10,6 +10,7 @@
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/sprite.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 #include "ui_test_support.h"
 
@@ -18,7 +19,7 @@ namespace {
 class SpritePictureTest : public uitest::UiTest {
 protected:
     platform::ContentFiles files{CC_TEST_DATA_DIR "/content"};
-    testsupport::ErrorLog errors;
+    testsupport::LogCapture errors;
 };
 
 TEST_F(SpritePictureTest, ARectOverAPicturePicksItsPartByThePicturesSize) {
