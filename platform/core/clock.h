@@ -12,6 +12,16 @@ struct Clock {
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
     static constexpr int kMaxPhysicsStepsPerFrame = 17;
 
+    // The one rule for due times (waits, delayed calls, delayed destruction, the ad network's
+    // loads and closes): a due time is reached in the first frame whose clock is within this
+    // share of that frame's step of it. Float seconds and summed frame times round apart, and
+    // a wait of whole frames (0.1 s at 60 fps) must end on its frame, not one later.
+    static constexpr double kDueTolerance = 0.01;
+    // `now` is the clock after a frame that moved it by `step`.
+    static bool reached(double now, double due, double step) {
+        return now + kDueTolerance * (step > 0 ? step : 0) >= due;
+    }
+
     float timeScale = 1.0f;
     double deltaTime = 0;          // scaled frame time of the running frame
     double unscaledDeltaTime = 0;  // real frame time of the running frame
@@ -26,6 +36,8 @@ struct Clock {
 
     // The frame a wait begun now may end in at the earliest: the next one.
     int64_t nextFrame() const { return frameCount + (inFrame ? 1 : 0); }
+    bool scaledReached(double due) const { return reached(time, due, deltaTime); }
+    bool realReached(double due) const { return reached(realtime, due, unscaledDeltaTime); }
 };
 
 }  // namespace platform

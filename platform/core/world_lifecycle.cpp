@@ -225,7 +225,7 @@ void World::runFrame(double realSeconds) {
     runHookList(0);
     forEachSubsystem([](FrameSubsystem& s) { s.afterUpdate(); });
     routines_.resumeFrame();
-    delayedCalls_.runDue(clock_.time);
+    delayedCalls_.runDue(clock_.time, clock_.deltaTime);
     runHookList(1);
     forEachSubsystem([](FrameSubsystem& s) { s.render(); });
     routines_.resumeEndOfFrame();

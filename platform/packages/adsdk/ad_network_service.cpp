@@ -13,7 +13,7 @@ namespace platform::ads {
 
 namespace {
 
-// Frame times add up in binary fractions: 30 frames of 1/60 s must count as 0.5 s.
+// The countdown shows whole seconds: 2.0000000001 s left still reads 2.
 constexpr double kTimeEpsilon = 1e-9;
 
 std::vector<AdNetworkService*>& networks() {
@@ -178,7 +178,7 @@ bool AdNetworkService::showFullScreen(const std::shared_ptr<detail::AdState>& ad
 void AdNetworkService::endDueLoads() {
     std::vector<std::shared_ptr<detail::AdState>> due;
     for (const auto& ad : ads_)
-        if (ad->load == detail::LoadState::Loading && now() + kTimeEpsilon >= ad->loadDueAt) due.push_back(ad);
+        if (ad->load == detail::LoadState::Loading && reached(ad->loadDueAt)) due.push_back(ad);
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
         return a->loadDueAt != b->loadDueAt ? a->loadDueAt < b->loadDueAt : a->loadSequence < b->loadSequence;
     });
@@ -203,7 +203,7 @@ void AdNetworkService::endDueLoads() {
 void AdNetworkService::noteVideoEnd() {
     if (!showing_ || showing_->ad->format != AdFormat::Rewarded || showing_->videoEnded) return;
     const double end = showing_->openedAt + showing_->videoSeconds;
-    if (now() + kTimeEpsilon < end) return;
+    if (!reached(end)) return;
     showing_->videoEnded = true;
     showing_->endedAt = end;
     log::info("ads: " + describe(*showing_->ad) + " played to its end; the reward is earned");
@@ -219,7 +219,7 @@ void AdNetworkService::advanceShowing() {
     const double closeAt = interstitial         ? showing_->openedAt + kHeadlessCloseDelay
                            : showing_->videoEnded ? showing_->endedAt + kHeadlessCloseDelay
                                                   : -1;
-    if (closeAt >= 0 && now() + kTimeEpsilon >= closeAt) close();
+    if (closeAt >= 0 && reached(closeAt)) close();
 }
 
 void AdNetworkService::close() {

@@ -106,6 +106,8 @@ private:
     };
 
     double now() const { return world_.clock().realtime; }
+    // Loads, video ends and headless closes fall due by the clock's one rule.
+    bool reached(double due) const { return Clock::reached(now(), due, world_.clock().unscaledDeltaTime); }
     void endDueLoads();
     void noteVideoEnd();
     void advanceShowing();
