@@ -220,7 +220,7 @@ void Routine::WaitAwaiter::await_suspend(Handle h) const {
             record->readyFrame = clock.nextFrame();
             break;
         case kWaitReal:
-            record->until = clock.realtime + seconds;
+            record->until = clock.unscaledTime + seconds;
             record->readyFrame = clock.nextFrame();
             break;
         case kWaitNextFrame: record->readyFrame = clock.nextFrame(); break;

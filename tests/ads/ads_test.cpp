@@ -169,9 +169,10 @@ TEST_F(AdsTest, AWatchedVideoPaysByCodeAndThenAFreshVideoLoads) {
     platform::ads::RewardedAd* first = AdNetwork_Zel::rewardedAd.get();
     world.createObject("VideoButton")->addComponent<RewardedAdButton>()->RewardedAd(1);
     seconds(3.2);  // the whole video
+    EXPECT_EQ(PrefsManager::GetCoinsValue(), 0) << "the video holds the game until it closes";
+    seconds(1.0);  // closed a second after its end; paid as the game runs again
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 1000);
     EXPECT_EQ(platform::Toast::text(), "Reward hase added");
-    seconds(1.0);  // closed a second after its end
     EXPECT_NE(AdNetwork_Zel::rewardedAd.get(), first);
     seconds(0.6);
     EXPECT_TRUE(AdNetwork_Zel::rewardedAd->IsLoaded());

@@ -69,6 +69,7 @@ AdNetworkService::~AdNetworkService() {
     world_.removeSubsystem(this);
     for (const auto& ad : ads_) ad->service = nullptr;
     ads_.clear();
+    if (showing_) world_.setApplicationPaused(false);
     showing_.reset();
     layer_.clear();
     std::erase(networks(), this);
@@ -126,7 +127,10 @@ void AdNetworkService::detach(detail::AdState& ad) {
     ad.destroyed = true;
     ad.load = detail::LoadState::None;
     ad.hasCreative = false;
-    if (showing_ && showing_->ad.get() == &ad) showing_.reset();  // destroyed ads close silently
+    if (showing_ && showing_->ad.get() == &ad) {  // destroyed ads close silently
+        showing_.reset();
+        world_.setApplicationPaused(false);
+    }
     std::erase_if(ads_, [&](const std::shared_ptr<detail::AdState>& a) { return a.get() == &ad; });
     ad.service = nullptr;
 }
@@ -166,6 +170,8 @@ bool AdNetworkService::showFullScreen(const std::shared_ptr<detail::AdState>& ad
     ad->load = detail::LoadState::None;
     ad->shownSinceLoad = true;
     showing_ = Showing{ad, now(), false, 0, settings_.videoSeconds, {settings_.rewardType, settings_.rewardAmount}};
+    // The ad covers the app as on a phone: the game holds from the next frame until it closes.
+    world_.setApplicationPaused(true);
     log::info("ads: " + describe(*ad) + " opens");
     postHook(ad, [](const detail::AdHooks& h) {
         if (h.opening) h.opening();
@@ -225,6 +231,7 @@ void AdNetworkService::advanceShowing() {
 void AdNetworkService::close() {
     std::shared_ptr<detail::AdState> ad = showing_->ad;
     showing_.reset();
+    world_.setApplicationPaused(false);
     log::info("ads: " + describe(*ad) + " closes");
     postHook(ad, [](const detail::AdHooks& h) {
         if (h.closed) h.closed();
@@ -283,7 +290,8 @@ void AdNetworkService::deliver() {
 void AdNetworkService::pollInput() {
     endDueLoads();
     advanceShowing();
-    deliver();
+    // Notifications run game code: while the app is paused under an ad they wait for it.
+    if (!world_.frameHeld()) deliver();
     syncWidgets();
 }
 
