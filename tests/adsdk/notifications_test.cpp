@@ -210,6 +210,18 @@ TEST_F(AdsNotifications, AnAdOutlivingItsNetworkStaysSafe) {
     EXPECT_TRUE(logged(errors, "has no ad network"));
 }
 
+TEST_F(AdsNotifications, ANetworkGoingWhileItsAdShowsLetsTheGameRunAgain) {
+    ads::InterstitialAd ad("inter");
+    ad.LoadAd({});
+    runFor(0.5);
+    ad.Show();
+    frame();
+    ASSERT_TRUE(world->frameHeld());
+    network.reset();
+    frame();
+    EXPECT_FALSE(world->frameHeld()) << "nothing covers the app any more";
+}
+
 TEST_F(AdsNotifications, OtherSettingsAreStored) {
     EXPECT_TRUE(ads::MobileAds::iOSAppPauseOnBackground());
     ads::MobileAds::SetiOSAppPauseOnBackground(false);
