@@ -10,7 +10,7 @@
 // A frame: poll input; the physics steps that scaled time owes (each: fixedUpdate, the physics
 // backend's step with its trigger and collision callbacks); update; animation; routines; due
 // delayed calls; lateUpdate; render; end-of-frame routines; deferred destruction; a requested
-// scene change.
+// scene change. While the application is paused a frame is held instead (setApplicationPaused).
 
 #include <functional>
 #include <memory>
@@ -116,12 +116,13 @@ public:
     void setTimeScale(float scale);
     // Runs one frame of `realSeconds` of unscaled time; held while the application is paused.
     void runFrame(double realSeconds);
-    // The application pause: what a phone does to an app while a full-screen ad covers it.
-    // While it holds, each frame is held: it moves the real clock (Clock::realtime, not
-    // unscaledTime) and runs the subsystems' pollInput and render, then the deferred
-    // destruction, so input, an ad's clock and close button and the drawing go on; no physics,
-    // hooks, routines, delayed calls, starts, scaled time or frame count. A change takes effect
-    // as the next frame begins, when every subsystem hears of it (applicationPause).
+    // The application pause: what a phone does to an app while another screen covers it (a
+    // full-screen ad, say). While it holds, each frame is held: it moves the real clock
+    // (Clock::realtime, not unscaledTime) and runs the subsystems' pollInput and render, then
+    // the deferred destruction, so input, the covering screen's clock and buttons and the
+    // drawing go on; no physics, hooks, routines, delayed calls, starts, scaled time or frame
+    // count. A change takes effect as the next frame begins, when every subsystem hears of it
+    // (applicationPause).
     void setApplicationPaused(bool paused);
     bool applicationPaused() const { return pauseRequested_; }
     bool frameHeld() const { return clock_.held; }
