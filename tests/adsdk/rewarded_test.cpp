@@ -38,8 +38,11 @@ TEST_F(AdsRewarded, HeadlessTheRewardIsEarnedAtTheEndAndTheCloseOneSecondLater) 
     EXPECT_TRUE(network->creatives().empty());
     frame();
     EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "earned:Coins x5", "closed"}));
-    for (const adstest::Note& n : journal->notes)
-        if (n.what != "loaded") EXPECT_NEAR(n.time, shownAt + 4 + kFrame, 1e-9) << n.what;
+    for (const adstest::Note& n : journal->notes) {
+        if (n.what != "loaded") {
+            EXPECT_NEAR(n.time, shownAt + 4 + kFrame, 1e-9) << n.what;
+        }
+    }
 }
 
 TEST_F(AdsRewarded, ClosingBeforeTheEndPaysNothing) {
