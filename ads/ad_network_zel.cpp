@@ -22,13 +22,21 @@ BannerPosition AdNetwork_Zel::bannerPosition = BannerPosition::Bottom;
 AdSize AdNetwork_Zel::adSize = AdSize::Banner;
 AdPosition AdNetwork_Zel::adPosition = AdPosition::Bottom;
 std::unique_ptr<BannerView> AdNetwork_Zel::rectBannerView;
+platform::Ref<AdNetwork_Zel> AdNetwork_Zel::live_;
 
 void AdNetwork_Zel::awake() {
+    if (AdNetwork_Zel* live = live_.get(); live && live != this) {
+        platform::log::info("AdNetwork_Zel on '" + gameObject().path() + "' stays idle: the one on '" +
+                            live->gameObject().path() + "' serves the ads");
+        return;
+    }
+    live_ = this;
     MobileAds::Initialize([] {});
     MobileAds::SetiOSAppPauseOnBackground(true);
 }
 
 void AdNetwork_Zel::start() {
+    if (!serves()) return;
     world().dontDestroyOnLoad(&gameObject());
     adPosition = toAdPosition(bannerPosition);
     adSize = toAdSize(bannerSize, MobileAds::safeAreaWidth(), MobileAds::fullWidth(), MobileAds::displayScale());
@@ -38,6 +46,8 @@ void AdNetwork_Zel::start() {
 }
 
 void AdNetwork_Zel::onDestroy() {
+    if (!serves()) return;
+    live_ = nullptr;
     // The ad objects belong to the ad network of this run; they go with the service.
     bannerView.reset();
     rectBannerView.reset();

@@ -1,7 +1,9 @@
 #pragma once
 // AdNetwork_Zel: the game's wrapper of the mobile ads SDK. All of its state is static: one
 // component, kept alive from the start-up scene, starts the service; every scene then asks for
-// banners, interstitials and rewarded videos through the static operations.
+// banners, interstitials and rewarded videos through the static operations. The first one
+// wins, as for the other kept-alive services: a later one (a scene loaded again) stays idle
+// and leaves the live ads alone, also when it goes.
 
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "ads/banner_position.h"
 #include "ads/banner_size.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/packages/adsdk/banner_view.h"
 #include "platform/packages/adsdk/interstitial_ad.h"
 #include "platform/packages/adsdk/rewarded_ad.h"
@@ -48,4 +51,8 @@ public:
 
 private:
     static void attachBannerLogs(platform::ads::BannerView& banner);
+    bool serves() const { return live_.get() == this; }
+
+    // The component that started the service.
+    static platform::Ref<AdNetwork_Zel> live_;
 };

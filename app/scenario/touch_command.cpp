@@ -54,8 +54,17 @@ Collider* player(Runner& r) {
     throw ScriptError("no active object tagged \"Player\" has a collider: name the toucher with 'by PATH'");
 }
 
+// While a full-screen ad pauses the application, frames are held and bring no physics step.
+void refuseWhileHeld(Runner& r, uint64_t stepsLeft, uint64_t steps) {
+    if (!r.world().applicationPaused()) return;
+    std::string when = stepsLeft == steps ? "" : " after " + std::to_string(steps - stepsLeft) + " of the steps";
+    throw ScriptError("a full-screen ad holds the game" + when +
+                      ": no physics step comes until it closes ('run' until it has closed first)");
+}
+
 // Runs frames of the script's frame time until `steps` more physics steps have passed.
 void runSteps(Runner& r, const platform::PhysicsWorld& physics, uint64_t steps) {
+    refuseWhileHeld(r, steps, steps);
     const double scale = r.world().clock().timeScale;
     if (!(scale > 0)) throw ScriptError("time is stopped (time scale 0): no physics step would come");
     const double frame = std::min(r.frameTime(), platform::Clock::kMaximumDeltaTime) * scale;
@@ -63,6 +72,7 @@ void runSteps(Runner& r, const platform::PhysicsWorld& physics, uint64_t steps) 
     const double limit = 2 * frames + 10;
     const uint64_t target = physics.stepCount() + steps;
     for (double k = 0; physics.stepCount() < target; ++k) {
+        refuseWhileHeld(r, target - physics.stepCount(), steps);
         if (k > limit) throw ScriptError("the physics steps did not come (is time running?)");
         r.runFrames(1);
     }

@@ -56,5 +56,6 @@ bool FrameLoop::runFrame(double now) {
     last_ = now;
     world_.runFrame(lastFrameTime_);
     ++framesRun_;
+    if (world_.frameHeld()) ++framesHeld_;
     return true;
 }

@@ -9,6 +9,10 @@
 // restored to what it was when the halt ends). The first frame after the halt gets the time
 // that ran before the halt began plus the time since it ended, never the halted time, so the
 // game goes on exactly where it was.
+//
+// The application pause (a full-screen ad) is not a halt: frames go on running so the ad's
+// clock, its close button and its drawing do, and the world holds them (World::runFrame), so
+// the game gets no time from them.
 
 #include <cstdint>
 
@@ -37,9 +41,11 @@ public:
     // Runs one world frame of the time since the last one, unless halted. True when it ran.
     bool runFrame(double now);
 
-    // The time the last frame was given; frames run; halts begun; seconds spent halted.
+    // The time the last frame was given; frames run (held ones included) and of them held by
+    // the application pause; halts begun; seconds spent halted.
     double lastFrameTime() const { return lastFrameTime_; }
     int64_t framesRun() const { return framesRun_; }
+    int64_t framesHeld() const { return framesHeld_; }
     int haltsBegun() const { return halts_; }
     double haltedSeconds() const { return haltedSeconds_; }
 
@@ -55,6 +61,7 @@ private:
     bool pauseBefore_ = false;
     double lastFrameTime_ = 0;
     int64_t framesRun_ = 0;
+    int64_t framesHeld_ = 0;
     int halts_ = 0;
     double haltedSeconds_ = 0;
 };

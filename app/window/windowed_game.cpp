@@ -199,6 +199,7 @@ private:
         std::ostringstream line;
         line << "window closed after " << frames.framesRun() << " frames, "
              << static_cast<int>(session.world().clock().realtime * 1000) << " ms of play";
+        if (frames.framesHeld() > 0) line << ", " << frames.framesHeld() << " frames held under full-screen ads";
         if (frames.haltsBegun() > 0)
             line << ", " << frames.haltsBegun() << " halts (" << static_cast<int>(frames.haltedSeconds() * 1000)
                  << " ms)";

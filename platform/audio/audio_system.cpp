@@ -59,7 +59,7 @@ VoiceParams AudioSystem::paramsFor(const AudioSource& source, const Voice& voice
     p.gain = source.mute ? 0.0f : static_cast<float>(source.volume) * voice.volumeScale;
     p.pitch = source.effectivePitch();
     p.loop = !voice.oneShot && source.loop;
-    p.paused = voice.paused;
+    p.paused = voice.paused || voice.held;
     return p;
 }
 
@@ -94,6 +94,7 @@ void AudioSystem::start(AudioSource& source, AudioClip& clip, bool oneShot, floa
     v.length = static_cast<double>(clip.sampleFrames()) / std::max(clip.frequency(), 1);
     v.oneShot = oneShot;
     v.volumeScale = volumeScale;
+    v.held = appPaused_;
     v.sent = paramsFor(source, v);
     backend_->start(v.id, clip.samples(), v.sent, 0.0);
     note(oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play, v, &source);
@@ -129,6 +130,22 @@ void AudioSystem::pause(AudioSource& source, bool paused) {
         backend_->update(v.id, v.sent);
         note(paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::UnPause, v, &source);
     }
+}
+
+void AudioSystem::applicationPause(bool paused) {
+    appPaused_ = paused;
+    for (Voice& v : voices_) {
+        if (v.held == paused) continue;
+        v.held = paused;
+        if (v.paused) continue;  // the game's own pause: nothing changes for this sound
+        auto* source = dynamic_cast<AudioSource*>(ObjectTable::lookup(v.source));
+        if (source) v.sent = paramsFor(*source, v);
+        v.sent.paused = paused;
+        backend_->update(v.id, v.sent);
+        note(paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::UnPause, v, source);
+    }
+    // Held frames end no frame: send the change now.
+    backend_->flush();
 }
 
 bool AudioSystem::isPlaying(const AudioSource& source) const {
@@ -196,7 +213,7 @@ void AudioSystem::advance(double seconds) {
     if (sentHalted_ || seconds <= 0) return;
     for (size_t k = 0; k < voices_.size();) {
         Voice& v = voices_[k];
-        if (!v.paused) {
+        if (!v.paused && !v.held) {
             v.position += seconds * v.sent.pitch;
             if (v.position >= v.length) {
                 if (!v.sent.loop || v.length <= 0) {

@@ -7,6 +7,10 @@
 //
 // A sound started during a frame is heard from the end of that frame; its time reads 0 until
 // the next frame starts. One audio system per session; destroy it before its world.
+//
+// The application pause (World::setApplicationPaused) pauses every sound in place and resumes
+// them when it ends; a sound the game paused itself stays paused, and one started during the
+// pause waits for its end. isPlaying reads as before: the sound is held, not stopped.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +61,7 @@ public:
 
     void pollInput() override;
     void endFrame() override;
+    void applicationPause(bool paused) override;
 
 private:
     struct Voice {
@@ -68,7 +73,8 @@ private:
         double position = 0;  // seconds
         float volumeScale = 1;
         bool oneShot = false;
-        bool paused = false;
+        bool paused = false;  // by the game
+        bool held = false;    // by the application pause
         VoiceParams sent;
     };
 
@@ -85,6 +91,7 @@ private:
     uint32_t nextVoice_ = 1;
     float sentMaster_ = -1;
     bool sentHalted_ = false;
+    bool appPaused_ = false;
     bool warnedFull_ = false;
     AudioSystem* previous_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
@@ -36,10 +37,10 @@ bool DelayedCalls::isPending(const Component& target, std::string_view op) const
     return false;
 }
 
-void DelayedCalls::runDue(double now) {
+void DelayedCalls::runDue(double now, double step) {
     const uint64_t limit = nextSeq_;
     auto it = entries_.begin();
-    while (it != entries_.end() && it->first.first <= now) {
+    while (it != entries_.end() && Clock::reached(now, it->first.first, step)) {
         if (it->first.second >= limit) {
             ++it;
             continue;

@@ -25,9 +25,10 @@ public:
     bool isPending(const Component& target, std::string_view op) const;
     size_t size() const { return entries_.size(); }
 
-    // Runs everything due at `now` that was scheduled before this call began; calls scheduled
-    // while it runs wait for the next frame even when due.
-    void runDue(double now);
+    // Runs everything due at `now` (Clock::reached, the clock having moved `step` this frame)
+    // that was scheduled before this call began; calls scheduled while it runs wait for the next
+    // frame even when due.
+    void runDue(double now, double step);
     void clear() { entries_.clear(); }
 
 private:

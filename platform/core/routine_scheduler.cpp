@@ -161,8 +161,8 @@ void RoutineScheduler::resumeFrame() {
         if (!owner || owner->isDestroyed()) continue;
         bool due = false;
         switch (r->waitKind) {
-            case Routine::kWaitScaled: due = clock_.time >= r->until; break;
-            case Routine::kWaitReal: due = clock_.realtime >= r->until; break;
+            case Routine::kWaitScaled: due = clock_.scaledReached(r->until); break;
+            case Routine::kWaitReal: due = clock_.realReached(r->until); break;
             case Routine::kWaitNextFrame: due = true; break;
             default: break;
         }
@@ -220,7 +220,7 @@ void Routine::WaitAwaiter::await_suspend(Handle h) const {
             record->readyFrame = clock.nextFrame();
             break;
         case kWaitReal:
-            record->until = clock.realtime + seconds;
+            record->until = clock.unscaledTime + seconds;
             record->readyFrame = clock.nextFrame();
             break;
         case kWaitNextFrame: record->readyFrame = clock.nextFrame(); break;

@@ -20,6 +20,7 @@ float Time::time() { return static_cast<float>(clock().time); }
 double Time::timeAsDouble() { return clock().time; }
 float Time::realtimeSinceStartup() { return static_cast<float>(clock().realtime); }
 double Time::realtimeAsDouble() { return clock().realtime; }
+double Time::unscaledTimeAsDouble() { return clock().unscaledTime; }
 int64_t Time::frameCount() { return clock().frameCount; }
 
 }  // namespace platform

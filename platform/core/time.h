@@ -20,6 +20,9 @@ public:
     // Unscaled time since start: the virtual clock in headless runs.
     static float realtimeSinceStartup();
     static double realtimeAsDouble();
+    // Unscaled time of the frames the game ran: the real time less what the application
+    // pause held (what real-time waits count).
+    static double unscaledTimeAsDouble();
     static int64_t frameCount();
 };
 

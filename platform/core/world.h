@@ -10,7 +10,7 @@
 // A frame: poll input; the physics steps that scaled time owes (each: fixedUpdate, the physics
 // backend's step with its trigger and collision callbacks); update; animation; routines; due
 // delayed calls; lateUpdate; render; end-of-frame routines; deferred destruction; a requested
-// scene change.
+// scene change. While the application is paused a frame is held instead (setApplicationPaused).
 
 #include <functional>
 #include <memory>
@@ -39,6 +39,8 @@ public:
     virtual void render() {}
     // Called when a frame has finished, after destruction (scene changes happen here).
     virtual void endFrame() {}
+    // The application pause began (true) or ended, as the first frame it changes begins.
+    virtual void applicationPause(bool paused) {}
 };
 
 class World {
@@ -112,8 +114,18 @@ public:
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     void setTimeScale(float scale);
-    // Runs one frame of `realSeconds` of unscaled time.
+    // Runs one frame of `realSeconds` of unscaled time; held while the application is paused.
     void runFrame(double realSeconds);
+    // The application pause: what a phone does to an app while another screen covers it (a
+    // full-screen ad, say). While it holds, each frame is held: it moves the real clock
+    // (Clock::realtime, not unscaledTime) and runs the subsystems' pollInput and render, then
+    // the deferred destruction, so input, the covering screen's clock and buttons and the
+    // drawing go on; no physics, hooks, routines, delayed calls, starts, scaled time or frame
+    // count. A change takes effect as the next frame begins, when every subsystem hears of it
+    // (applicationPause).
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return pauseRequested_; }
+    bool frameHeld() const { return clock_.held; }
     bool inFrame() const { return inFrame_; }
     void addSubsystem(FrameSubsystem* subsystem);
     // Safe during a phase: the leaving subsystem gets no further calls, the others all do.
@@ -164,6 +176,8 @@ private:
     void destroyComponentNow(Component& c);
     void freeObject(GameObject* o);
     bool forEachUntil(const std::function<bool(GameObject&)>& visit) const;
+    void applyApplicationPause();
+    void runHeldFrame(double raw);
     // Subsystems may join or leave while a phase runs: leavers are blanked, not erased, until
     // the phase is over.
     template <class F>
@@ -194,6 +208,9 @@ private:
     std::vector<std::unique_ptr<FrameSubsystem>> ownedSubsystems_;
     int iteratingSubsystems_ = 0;
     bool inFrame_ = false;
+    bool pauseRequested_ = false;
+    bool pauseApplied_ = false;
+    int64_t heldSince_ = 0;
     World* previous_ = nullptr;
 
     friend class GameObject;

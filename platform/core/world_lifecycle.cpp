@@ -191,12 +191,47 @@ FrameSubsystem& World::adoptSubsystem(std::unique_ptr<FrameSubsystem> subsystem)
     return s;
 }
 
+void World::setApplicationPaused(bool paused) { pauseRequested_ = paused; }
+
+void World::applyApplicationPause() {
+    if (pauseRequested_ == pauseApplied_) return;
+    pauseApplied_ = pauseRequested_;
+    if (pauseApplied_) {
+        heldSince_ = clock_.heldFrames;
+        log::info("application paused: frames are held");
+    } else {
+        log::info("application resumed after " + std::to_string(clock_.heldFrames - heldSince_) + " held frames");
+    }
+    const bool paused = pauseApplied_;
+    forEachSubsystem([paused](FrameSubsystem& s) { s.applicationPause(paused); });
+}
+
+void World::runHeldFrame(double raw) {
+    inFrame_ = true;  // scene changes and the like wait for a frame's end, as in any frame
+    clock_.held = true;
+    clock_.unscaledDeltaTime = raw;
+    clock_.deltaTime = 0;
+    clock_.realtime += raw;
+    ++clock_.heldFrames;
+    forEachSubsystem([](FrameSubsystem& s) { s.pollInput(); });
+    forEachSubsystem([](FrameSubsystem& s) { s.render(); });
+    flushDestroyed();
+    inFrame_ = false;
+}
+
 void World::runFrame(double realSeconds) {
+    const double raw = std::isfinite(realSeconds) && realSeconds > 0 ? realSeconds : 0.0;
+    applyApplicationPause();
+    if (pauseApplied_) {
+        runHeldFrame(raw);
+        return;
+    }
     inFrame_ = true;
     clock_.inFrame = true;
-    const double raw = std::isfinite(realSeconds) && realSeconds > 0 ? realSeconds : 0.0;
+    clock_.held = false;
     clock_.unscaledDeltaTime = raw;
     clock_.realtime += raw;
+    clock_.unscaledTime += raw;
     clock_.deltaTime = std::min(raw, Clock::kMaximumDeltaTime) * clock_.timeScale;
     clock_.frameTime += clock_.deltaTime;
 
@@ -225,7 +260,7 @@ void World::runFrame(double realSeconds) {
     runHookList(0);
     forEachSubsystem([](FrameSubsystem& s) { s.afterUpdate(); });
     routines_.resumeFrame();
-    delayedCalls_.runDue(clock_.time);
+    delayedCalls_.runDue(clock_.time, clock_.deltaTime);
     runHookList(1);
     forEachSubsystem([](FrameSubsystem& s) { s.render(); });
     routines_.resumeEndOfFrame();

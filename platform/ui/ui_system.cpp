@@ -347,7 +347,10 @@ void UISystem::showToast(const std::string& text, float seconds) {
     log::info("toast: " + text);
 }
 
-std::string UISystem::toastText() const { return world_.clock().realtime < toastUntil_ ? toastText_ : std::string(); }
+std::string UISystem::toastText() const {
+    const Clock& clock = world_.clock();
+    return Clock::reached(clock.realtime, toastUntil_, clock.unscaledDeltaTime) ? std::string() : toastText_;
+}
 
 void UISystem::drawToast(DrawBuilder& out) {
     const std::string text = toastText();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -125,6 +126,40 @@ TEST_F(AdsTest, ARequestedBannerReplacesTheOldOne) {
     EXPECT_FALSE(AdNetwork_Zel::bannerView->isShowing());
 }
 
+TEST_F(AdsTest, ASecondAdServiceLeavesTheFirstOnesAdsAlone) {
+    startServices();
+    seconds(0.6);
+    platform::ads::BannerView* banner = AdNetwork_Zel::bannerView.get();
+    platform::ads::InterstitialAd* interstitial = AdNetwork_Zel::interstitial.get();
+    platform::ads::RewardedAd* video = AdNetwork_Zel::rewardedAd.get();
+
+    // A later scene brings its own ad service: it wakes and starts, then goes with its scene.
+    GameObject* second = world->createDetached("AdService");
+    second->addComponent<AdNetwork_Zel>();
+    world->attachToScene(second);
+    world->flushStarts();
+    seconds(0.6);
+    EXPECT_EQ(AdNetwork_Zel::bannerView.get(), banner);
+    EXPECT_EQ(AdNetwork_Zel::interstitial.get(), interstitial);
+    EXPECT_EQ(AdNetwork_Zel::rewardedAd.get(), video);
+    EXPECT_EQ(std::count(world->keepAliveRoots().begin(), world->keepAliveRoots().end(), second), 0)
+        << "the second one does not keep itself alive";
+    world->destroy(second);
+    seconds(0.1);
+    ASSERT_EQ(AdNetwork_Zel::rewardedAd.get(), video) << "and takes nothing with it";
+
+    // The first one's ads still work.
+    EXPECT_TRUE(AdNetwork_Zel::bannerView->isShowing());
+    ASSERT_TRUE(AdNetwork_Zel::interstitial->IsLoaded());
+    AdNetwork_Zel::ShowInterstitial();
+    EXPECT_TRUE(service->isFullScreenAdShowing());
+    seconds(1.2);
+    EXPECT_NE(AdNetwork_Zel::interstitial.get(), interstitial) << "a fresh one after the close";
+    world->createObject("VideoButton")->addComponent<RewardedAdButton>()->RewardedAd(1);
+    seconds(4.2);
+    EXPECT_EQ(PrefsManager::GetCoinsValue(), 1000);
+}
+
 TEST_F(AdsTest, InterstitialIsRequestedAgainAfterItClosesAndAfterAFailedShow) {
     startServices();
     seconds(0.6);
@@ -158,9 +193,10 @@ TEST_F(AdsTest, AWatchedVideoPaysByCodeAndThenAFreshVideoLoads) {
     platform::ads::RewardedAd* first = AdNetwork_Zel::rewardedAd.get();
     world->createObject("VideoButton")->addComponent<RewardedAdButton>()->RewardedAd(1);
     seconds(3.2);  // the whole video
+    EXPECT_EQ(PrefsManager::GetCoinsValue(), 0) << "the video holds the game until it closes";
+    seconds(1.0);  // closed a second after its end; paid as the game runs again
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 1000);
     EXPECT_EQ(platform::Toast::text(), "Reward hase added");
-    seconds(1.0);  // closed a second after its end
     EXPECT_NE(AdNetwork_Zel::rewardedAd.get(), first);
     seconds(0.6);
     EXPECT_TRUE(AdNetwork_Zel::rewardedAd->IsLoaded());

@@ -135,6 +135,7 @@ TEST_F(AdsCreativeWidgets, TheInterstitialCloseButtonClosesItAndTheBackdropBlock
     tap(shown.rect.center());
     EXPECT_EQ(gameClicks, 0);
     EXPECT_TRUE(network->isFullScreenAdShowing());
+    EXPECT_TRUE(world->frameHeld()) << "the ad takes its taps in frames it holds";
 
     tap(shown.closeButton.center());
     frame();

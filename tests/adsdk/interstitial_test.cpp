@@ -1,5 +1,6 @@
-// Interstitials: loaded -> shown -> opening -> closed (headless: 1 s after it opened; with a
-// window: when the player closes it), one show per load, showing what is not loaded.
+// Interstitials: loaded -> shown -> closed (headless: 1 s after it opened; with a window: when
+// the player closes it), the game held all the while and told of the opening and the close when
+// it runs again; one show per load, showing what is not loaded.
 
 #include "ads_test_support.h"
 
@@ -29,8 +30,10 @@ TEST_F(AdsInterstitial, HeadlessItOpensAndClosesOneSecondLater) {
     EXPECT_TRUE(network->isFullScreenAdShowing());
     EXPECT_EQ(journal->names(), Names{"loaded"});
 
+    EXPECT_TRUE(world->applicationPaused()) << "the ad covers the app";
     frame();
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening"}));
+    EXPECT_TRUE(world->frameHeld());
+    EXPECT_EQ(journal->names(), Names{"loaded"}) << "a paused app is told nothing";
     const auto shown = network->creatives();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].format, ads::AdFormat::Interstitial);
@@ -40,12 +43,16 @@ TEST_F(AdsInterstitial, HeadlessItOpensAndClosesOneSecondLater) {
     EXPECT_EQ(shown[0].closeButton, (platform::Rect{1096, 80, 48, 48}));
 
     runUntil(shownAt + 1 - kFrame);
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening"}));
+    EXPECT_TRUE(network->isFullScreenAdShowing());
     runUntil(shownAt + 1);
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "closed"}));
-    EXPECT_NEAR(journal->find("closed")->time, shownAt + 1, 1e-9);
-    EXPECT_FALSE(network->isFullScreenAdShowing());
+    EXPECT_FALSE(network->isFullScreenAdShowing()) << "closed on the real clock, in a held frame";
     EXPECT_TRUE(network->creatives().empty());
+    EXPECT_FALSE(world->applicationPaused());
+    EXPECT_EQ(journal->names(), Names{"loaded"});
+    frame();
+    EXPECT_FALSE(world->frameHeld());
+    EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "closed"})) << "told as the game runs again";
+    EXPECT_NEAR(journal->find("closed")->time, shownAt + 1 + kFrame, 1e-9);
 }
 
 TEST_F(AdsInterstitial, ShowingOneThatIsNotLoadedDoesNothing) {
@@ -87,12 +94,13 @@ TEST_F(AdsInterstitial, WithAWindowItWaitsForThePlayerToCloseIt) {
     EXPECT_FALSE(network->closeShowingAd()) << "nothing shows yet";
     ad->Show();
     runFor(30);
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening"}));
+    EXPECT_EQ(journal->names(), Names{"loaded"});
     EXPECT_TRUE(network->isFullScreenAdShowing());
+    EXPECT_TRUE(world->frameHeld());
 
     EXPECT_TRUE(network->closeShowingAd());
     EXPECT_TRUE(network->creatives().empty()) << "the card goes at once";
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening"})) << "OnAdClosed is not called inside the close";
+    EXPECT_EQ(journal->names(), Names{"loaded"}) << "OnAdClosed is not called inside the close";
     frame();
     EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "closed"}));
 }
@@ -102,6 +110,7 @@ TEST_F(AdsInterstitial, DestroyingItWhileItShowsClosesItWithoutNotifications) {
     ad->Show();
     ad->Destroy();
     EXPECT_FALSE(network->isFullScreenAdShowing());
+    EXPECT_FALSE(world->applicationPaused()) << "nothing covers the app any more";
     EXPECT_TRUE(network->creatives().empty());
     runFor(2);
     EXPECT_EQ(journal->names(), Names{"loaded"}) << "the queued OnAdOpening is dropped too";
@@ -117,8 +126,9 @@ TEST_F(AdsInterstitial, OnlyOneFullScreenAdShowsAtATime) {
     runFor(2);
     EXPECT_EQ(journal->names(), (Names{"loaded", "loaded", "opening", "closed"}));
     second->Show();
-    frame();
-    EXPECT_EQ(journal->names().back(), "opening");
+    runFor(2);
+    EXPECT_EQ(journal->names().back(), "closed");
+    EXPECT_EQ(journal->names().size(), 6u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// When notifications arrive: on the main thread, inside a frame's poll, never inside the call
-// that caused them, in order; and what handlers may do (destroy, re-create, show, throw).
+// When notifications arrive: on the main thread, inside the poll of a frame the game runs (not
+// one a full-screen ad holds), never inside the call that caused them, in order; and what
+// handlers may do (destroy, re-create, show, throw).
 
 #include "ads_test_support.h"
 
@@ -36,7 +37,8 @@ TEST_F(AdsNotifications, NoneRunsInsideTheCallThatCausedItAndAllArriveInAFramePo
     journal->watch(inter, "inter.");
     journal->watch(banner, "banner.");
     for (auto* event : {&video.OnAdLoaded, &video.OnAdOpening, &video.OnAdClosed, &inter.OnAdLoaded,
-                        &inter.OnAdOpening, &banner.OnAdLoaded, &banner.OnAdOpening, &banner.OnAdClosed})
+                        &inter.OnAdOpening, &inter.OnAdClosed, &banner.OnAdLoaded, &banner.OnAdOpening,
+                        &banner.OnAdClosed})
         *event += [&] { check("event"); };
     video.OnAdFailedToShow += [&](const std::string&) { check("failedToShow"); };
     video.OnUserEarnedReward += [&](const ads::Reward&) { check("earned"); };
@@ -54,15 +56,16 @@ TEST_F(AdsNotifications, NoneRunsInsideTheCallThatCausedItAndAllArriveInAFramePo
     call([&] { video.Show(); });
     call([&] { network->clickBanner(banner); });
     frame();
+    EXPECT_EQ(journal->notes.size(), 4u) << "the video holds the game: nothing arrives";
     call([&] { network->closeShowingAd(); });  // closes the video early
+    frame();
     call([&] { inter.Show(); });
-    frame();
-    frame();
+    runFor(1 + kFrame);  // headless, the interstitial closes after a second
 
     EXPECT_TRUE(seenInside.empty());
     EXPECT_EQ(journal->names(), (Names{"video.failedToShow:The ad is not loaded", "video.loaded", "inter.loaded",
                                        "banner.loaded", "video.opening", "banner.opening", "banner.closed",
-                                       "video.closed", "inter.opening"}));
+                                       "video.closed", "inter.opening", "inter.closed"}));
     for (const adstest::Note& n : journal->notes) {
         SCOPED_TRACE(n.what);
         EXPECT_TRUE(n.inFrame);
@@ -76,15 +79,38 @@ TEST_F(AdsNotifications, NoneRunsInsideTheCallThatCausedItAndAllArriveInAFramePo
 
 TEST_F(AdsNotifications, WhatAHandlerCausesArrivesInTheNextFrame) {
     ads::InterstitialAd ad("inter");
+    ads::RewardedAd video("video");  // never loaded: showing it fails
     journal->watch(ad);
-    ad.OnAdLoaded += [&] { ad.Show(); };
+    journal->watch(video, "video.");
+    ad.OnAdLoaded += [&] { video.Show(); };
     ad.LoadAd({});
     runFor(0.5);
     ASSERT_EQ(journal->names(), Names{"loaded"});
     const int64_t loadedFrame = journal->notes[0].frame;
     frame();
-    ASSERT_EQ(journal->names(), (Names{"loaded", "opening"}));
+    ASSERT_EQ(journal->names(), (Names{"loaded", "video.failedToShow:The ad is not loaded"}));
     EXPECT_EQ(journal->notes[1].frame, loadedFrame + 1);
+}
+
+TEST_F(AdsNotifications, AFullScreenAdHoldsTheGameFromTheNextFrameUntilItCloses) {
+    ads::InterstitialAd ad("inter");
+    journal->watch(ad);
+    ad.OnAdLoaded += [&] { ad.Show(); };  // shown from inside a frame
+    ad.LoadAd({});
+    runFor(0.5);
+    ASSERT_EQ(journal->names(), Names{"loaded"});
+    const int64_t frames = world->clock().frameCount;
+    EXPECT_TRUE(world->applicationPaused());
+    runFor(1 - kFrame);
+    EXPECT_TRUE(network->isFullScreenAdShowing());
+    EXPECT_EQ(world->clock().frameCount, frames) << "no frame of the game passed";
+    frame();  // a second after it opened: closed, in a held frame
+    EXPECT_FALSE(world->applicationPaused());
+    EXPECT_EQ(journal->names(), Names{"loaded"});
+    frame();
+    EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "closed"}));
+    EXPECT_EQ(world->clock().frameCount, frames + 1);
+    EXPECT_EQ(world->clock().heldFrames, 60);
 }
 
 TEST_F(AdsNotifications, AHandlerMayDestroyAndRecreateItsAd) {
@@ -182,6 +208,18 @@ TEST_F(AdsNotifications, AnAdOutlivingItsNetworkStaysSafe) {
     EXPECT_FALSE(ad->IsLoaded());
     ad.reset();
     EXPECT_TRUE(errors.contains("has no ad network"));
+}
+
+TEST_F(AdsNotifications, ANetworkGoingWhileItsAdShowsLetsTheGameRunAgain) {
+    ads::InterstitialAd ad("inter");
+    ad.LoadAd({});
+    runFor(0.5);
+    ad.Show();
+    frame();
+    ASSERT_TRUE(world->frameHeld());
+    network.reset();
+    frame();
+    EXPECT_FALSE(world->frameHeld()) << "nothing covers the app any more";
 }
 
 TEST_F(AdsNotifications, OtherSettingsAreStored) {

@@ -1,5 +1,6 @@
-// Rewarded videos: the reward comes only when the video has played to its end (then, headless,
-// the close 1 s later); closing early pays nothing; showing what is not loaded fails to show.
+// Rewarded videos: the reward is earned only when the video has played to its end (then,
+// headless, the close 1 s later) and reaches the game, which the video holds, as it runs again
+// after the close; closing early pays nothing; showing what is not loaded fails to show.
 
 #include "ads_test_support.h"
 
@@ -20,22 +21,28 @@ protected:
     }
 };
 
-TEST_F(AdsRewarded, HeadlessTheRewardComesAtTheEndAndTheCloseOneSecondLater) {
-    world->setTimeScale(0);  // the game pauses under the video
+TEST_F(AdsRewarded, HeadlessTheRewardIsEarnedAtTheEndAndTheCloseOneSecondLater) {
     auto ad = loaded();
     const double shownAt = now();
     ad->Show();
     runUntil(shownAt + 3 - kFrame);  // the video lasts 3 s in these tests
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening"}));
+    EXPECT_TRUE(infos.contains("opens"));
+    EXPECT_FALSE(infos.contains("the reward is earned"));
     runUntil(shownAt + 3);
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "earned:Coins x5"}));
-    EXPECT_NEAR(journal->find("earned:Coins x5")->time, shownAt + 3, 1e-9);
+    EXPECT_TRUE(infos.contains("the reward is earned"));
     runUntil(shownAt + 4 - kFrame);
     EXPECT_TRUE(network->isFullScreenAdShowing());
+    EXPECT_TRUE(world->frameHeld()) << "the game is held all the while";
+    EXPECT_EQ(journal->names(), Names{"loaded"}) << "and told nothing";
     runUntil(shownAt + 4);
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "earned:Coins x5", "closed"}));
-    EXPECT_NEAR(journal->find("closed")->time, shownAt + 4, 1e-9);
     EXPECT_TRUE(network->creatives().empty());
+    frame();
+    EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "earned:Coins x5", "closed"}));
+    for (const adstest::Note& n : journal->notes) {
+        if (n.what != "loaded") {
+            EXPECT_NEAR(n.time, shownAt + 4 + kFrame, 1e-9) << n.what;
+        }
+    }
 }
 
 TEST_F(AdsRewarded, ClosingBeforeTheEndPaysNothing) {
@@ -57,7 +64,7 @@ TEST_F(AdsRewarded, WithAWindowTheEndedVideoWaitsForThePlayerAndPaysOnce) {
     auto ad = loaded();
     ad->Show();
     runFor(20);
-    EXPECT_EQ(journal->names(), (Names{"loaded", "opening", "earned:Coins x5"}));
+    EXPECT_EQ(journal->names(), Names{"loaded"});
     const auto shown = network->creatives();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].countdown, "Reward earned");

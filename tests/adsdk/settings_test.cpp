@@ -147,9 +147,9 @@ TEST_F(AdsSettings, TheLatencyAndVideoLengthComeFromTheSettings) {
     ASSERT_EQ(journal->names(), adstest::Names{"loaded"});
     ad.Show();
     runFor(7 - kFrame);
-    EXPECT_EQ(journal->find("earned:Coins x5"), nullptr);
+    EXPECT_FALSE(infos.contains("the reward is earned"));
     frame();
-    EXPECT_NE(journal->find("earned:Coins x5"), nullptr);
+    EXPECT_TRUE(infos.contains("the reward is earned")) << "the video lasts the seven seconds set";
 }
 
 }  // namespace

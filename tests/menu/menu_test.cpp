@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "menu/filled_loading.h"
@@ -147,13 +148,16 @@ TEST_F(MenuTest, ReverseBeeperBeepsAfterATenthThenEveryOnePointOneSeconds) {
     seconds(0.5);
     scenes.loadNow("Panels");
     const double started = platform::Time::realtimeAsDouble();
+    const int64_t startFrame = platform::Time::frameCount();
     seconds(3.6);
-    std::vector<double> beeps;
-    for (const AudioEvent& e : plays("reverse")) beeps.push_back(e.time - started);
+    const std::vector<AudioEvent> beeps = plays("reverse");
     ASSERT_EQ(beeps.size(), 4u);
     const double expected[] = {0.1, 1.2, 2.3, 3.4};
-    // Each wait ends on the first frame at or past its time, so a cycle may run a frame long.
-    for (size_t k = 0; k < beeps.size(); ++k) EXPECT_NEAR(beeps[k], expected[k], (k + 1) * 2.0 / 60) << k;
+    for (size_t k = 0; k < beeps.size(); ++k) {
+        // Played in the frame that ends exactly at its time: the 6th, 72nd, 138th and 204th.
+        EXPECT_EQ(beeps[k].frame - startFrame + 1, std::lround(expected[k] * 60)) << "beep " << k;
+        EXPECT_NEAR(beeps[k].time - started, expected[k], 1e-9) << "beep " << k;
+    }
     world->find("/Beeper")->setActive(false);
     world->find("/Beeper")->setActive(true);
     recording->clearEvents();

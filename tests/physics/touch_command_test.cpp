@@ -108,6 +108,40 @@ TEST_F(TouchCommandTest, ATouchEndsLikeARealOneWhenTheToucherGoes) {
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
+// Pauses the application, as a full-screen ad shown from the game would, after `after` steps.
+class PauseAfterSteps : public platform::FrameSubsystem {
+public:
+    PauseAfterSteps(platform::World& world, int after) : world_(world), left_(after) {}
+    void physicsStep(float) override {
+        if (left_ > 0 && --left_ == 0) world_.setApplicationPaused(true);
+    }
+
+private:
+    platform::World& world_;
+    int left_;
+};
+
+TEST_F(TouchCommandTest, WaitingForStepsIsRefusedWhileTheApplicationIsPaused) {
+    world->setApplicationPaused(true);
+    Result r = run({"touch /Checkpoint enter", "expect /Checkpoint:Listener.enters == 99"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("test.scn:2: error: a full-screen ad holds the game: no physics step comes until it closes"),
+              std::string::npos)
+        << r.out;
+    world->setApplicationPaused(false);
+
+    // A pause that begins on the way stops the wait at once instead of running out its frames.
+    PauseAfterSteps pauser(*world, 3);
+    world->addSubsystem(&pauser);
+    const int64_t framesBefore = world->clock().frameCount + world->clock().heldFrames;
+    r = run({"touch /Checkpoint enter", "touch /Checkpoint stay 10"});
+    world->removeSubsystem(&pauser);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("test.scn:3: error: a full-screen ad holds the game after 2 of the steps"), std::string::npos)
+        << r.out;
+    EXPECT_LT(world->clock().frameCount + world->clock().heldFrames - framesBefore, 10) << "no frames were run out";
+}
+
 struct TouchError {
     const char* name;
     std::vector<std::string> lines;  // the last one must stop the script

@@ -28,8 +28,8 @@ TEST_F(DelayedCallTest, RunsTheNamedOperationAfterScaledSeconds) {
     EXPECT_TRUE(recorder->isInvoking("Bump"));
     frames(29);
     EXPECT_EQ(recorder->counter, 0);
-    frames(2);
-    EXPECT_EQ(recorder->counter, 1);
+    frame();
+    EXPECT_EQ(recorder->counter, 1) << "half a second is thirty frames";
     EXPECT_FALSE(recorder->isInvoking("Bump"));
 }
 
@@ -39,7 +39,9 @@ TEST_F(DelayedCallTest, TimeScaleZeroHoldsThemAndResumingReleasesThem) {
     frames(600);
     EXPECT_EQ(recorder->counter, 0);
     world->setTimeScale(1);
-    frames(19);
+    frames(17);
+    EXPECT_EQ(recorder->counter, 0);
+    frame();
     EXPECT_EQ(recorder->counter, 1);
 }
 

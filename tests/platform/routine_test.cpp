@@ -62,8 +62,8 @@ TEST_F(RoutineTest, ScaledWaitFreezesAtTimeScaleZeroAndResumesAfter) {
     world->setTimeScale(1);
     frames(29);
     EXPECT_EQ(runner->steps.size(), 1u);
-    frames(2);
-    EXPECT_EQ(runner->steps.size(), 2u);
+    frame();
+    EXPECT_EQ(runner->steps.size(), 2u) << "half a second is thirty frames";
 }
 
 TEST_F(RoutineTest, RealTimeWaitRunsAtTimeScaleZeroAndLastsAtLeastOneFrame) {
@@ -72,9 +72,9 @@ TEST_F(RoutineTest, RealTimeWaitRunsAtTimeScaleZeroAndLastsAtLeastOneFrame) {
     const double began = platform::Time::realtimeAsDouble();
     frames(59);
     EXPECT_EQ(runner->steps.size(), 1u);
-    frames(2);  // sixty sixtieths may sum to a hair under one second
-    ASSERT_EQ(runner->steps.size(), 2u);
-    EXPECT_GE(runner->lastStepRealTime - began, 1.0 - 1e-9);
+    frame();
+    ASSERT_EQ(runner->steps.size(), 2u) << "sixty sixtieths are one second";
+    EXPECT_NEAR(runner->lastStepRealTime - began, 1.0, 1e-9);
 
     // A zero wait still takes one frame.
     runner->steps.clear();

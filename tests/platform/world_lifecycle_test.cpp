@@ -170,8 +170,8 @@ TEST_F(LifecycleTest, DelayedDestructionCountsScaledTime) {
     frames(120);
     EXPECT_TRUE(o) << "a time scale of 0 holds the delay";
     world->setTimeScale(1);
-    frames(2);
-    EXPECT_FALSE(o);
+    frame();
+    EXPECT_FALSE(o) << "29 frames and this one make the half second";
 }
 
 TEST_F(LifecycleTest, NeverAwakenedComponentsGetNoDestroyHook) {

@@ -50,10 +50,10 @@ TEST_F(ToastTest, AToastShowsForTwoSecondsOfUnscaledTime) {
     platform::Toast::show("Not enough coins");
     EXPECT_EQ(platform::Toast::text(), "Not enough coins");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "toast: Not enough coins"), lines.end()) << lines.text();
-    frames(114);  // 1.9 s
+    frames(119);
     EXPECT_TRUE(platform::Toast::visible());
     EXPECT_FALSE(ui->drawList().items.empty());
-    frames(12);   // 2.1 s
+    frame();  // the 120th sixtieth ends the two seconds
     EXPECT_FALSE(platform::Toast::visible());
     EXPECT_EQ(platform::Toast::text(), "");
     EXPECT_TRUE(ui->drawList().items.empty());

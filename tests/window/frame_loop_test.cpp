@@ -80,6 +80,25 @@ TEST_F(FrameLoopTest, NothingRunsWhileHaltedAndTheHaltedTimeNeverReachesTheGame)
     EXPECT_EQ(frames.haltsBegun(), 1);
 }
 
+TEST_F(FrameLoopTest, UnderTheApplicationPauseFramesRunButTheGameGetsNone) {
+    frames.runFrame(100.020);
+    world->setApplicationPaused(true);  // a full-screen ad opened
+    double t = 100.020;
+    for (int k = 0; k < 500; ++k) EXPECT_TRUE(frames.runFrame(t += 0.020)) << "not a halt: the ad goes on";
+    EXPECT_EQ(ticker->updates, 1);
+    EXPECT_EQ(ticker->steps, 1);
+    EXPECT_NEAR(world->clock().realtime, 10.02, 1e-6) << "the real clock runs for the ad";
+    EXPECT_EQ(frames.framesHeld(), 500);
+
+    world->setApplicationPaused(false);
+    ASSERT_TRUE(frames.runFrame(t + 0.016));
+    EXPECT_EQ(ticker->updates, 2);
+    EXPECT_NEAR(ticker->lastDelta, 0.016, 1e-6) << "the game's next frame gets its own time only";
+    EXPECT_EQ(ticker->steps, 1) << "0.036 s of game time owe one physics step";
+    EXPECT_EQ(frames.framesRun(), 502);
+    EXPECT_EQ(frames.framesHeld(), 500);
+}
+
 TEST_F(FrameLoopTest, TheHaltLastsUntilEveryReasonHasGone) {
     frames.setHalted(HaltReason::Minimized, true, 100.1);
     frames.setHalted(HaltReason::Background, true, 100.2);

@@ -13,7 +13,7 @@ namespace platform::ads {
 
 namespace {
 
-// Frame times add up in binary fractions: 30 frames of 1/60 s must count as 0.5 s.
+// The countdown shows whole seconds: 2.0000000001 s left still reads 2.
 constexpr double kTimeEpsilon = 1e-9;
 
 std::vector<AdNetworkService*>& networks() {
@@ -69,6 +69,7 @@ AdNetworkService::~AdNetworkService() {
     world_.removeSubsystem(this);
     for (const auto& ad : ads_) ad->service = nullptr;
     ads_.clear();
+    if (showing_) world_.setApplicationPaused(false);
     showing_.reset();
     layer_.clear();
     std::erase(networks(), this);
@@ -126,7 +127,10 @@ void AdNetworkService::detach(detail::AdState& ad) {
     ad.destroyed = true;
     ad.load = detail::LoadState::None;
     ad.hasCreative = false;
-    if (showing_ && showing_->ad.get() == &ad) showing_.reset();  // destroyed ads close silently
+    if (showing_ && showing_->ad.get() == &ad) {  // destroyed ads close silently
+        showing_.reset();
+        world_.setApplicationPaused(false);
+    }
     std::erase_if(ads_, [&](const std::shared_ptr<detail::AdState>& a) { return a.get() == &ad; });
     ad.service = nullptr;
 }
@@ -166,6 +170,8 @@ bool AdNetworkService::showFullScreen(const std::shared_ptr<detail::AdState>& ad
     ad->load = detail::LoadState::None;
     ad->shownSinceLoad = true;
     showing_ = Showing{ad, now(), false, 0, settings_.videoSeconds, {settings_.rewardType, settings_.rewardAmount}};
+    // The ad covers the app as on a phone: the game holds from the next frame until it closes.
+    world_.setApplicationPaused(true);
     log::info("ads: " + describe(*ad) + " opens");
     postHook(ad, [](const detail::AdHooks& h) {
         if (h.opening) h.opening();
@@ -178,7 +184,7 @@ bool AdNetworkService::showFullScreen(const std::shared_ptr<detail::AdState>& ad
 void AdNetworkService::endDueLoads() {
     std::vector<std::shared_ptr<detail::AdState>> due;
     for (const auto& ad : ads_)
-        if (ad->load == detail::LoadState::Loading && now() + kTimeEpsilon >= ad->loadDueAt) due.push_back(ad);
+        if (ad->load == detail::LoadState::Loading && reached(ad->loadDueAt)) due.push_back(ad);
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
         return a->loadDueAt != b->loadDueAt ? a->loadDueAt < b->loadDueAt : a->loadSequence < b->loadSequence;
     });
@@ -203,7 +209,7 @@ void AdNetworkService::endDueLoads() {
 void AdNetworkService::noteVideoEnd() {
     if (!showing_ || showing_->ad->format != AdFormat::Rewarded || showing_->videoEnded) return;
     const double end = showing_->openedAt + showing_->videoSeconds;
-    if (now() + kTimeEpsilon < end) return;
+    if (!reached(end)) return;
     showing_->videoEnded = true;
     showing_->endedAt = end;
     log::info("ads: " + describe(*showing_->ad) + " played to its end; the reward is earned");
@@ -219,12 +225,13 @@ void AdNetworkService::advanceShowing() {
     const double closeAt = interstitial         ? showing_->openedAt + kHeadlessCloseDelay
                            : showing_->videoEnded ? showing_->endedAt + kHeadlessCloseDelay
                                                   : -1;
-    if (closeAt >= 0 && now() + kTimeEpsilon >= closeAt) close();
+    if (closeAt >= 0 && reached(closeAt)) close();
 }
 
 void AdNetworkService::close() {
     std::shared_ptr<detail::AdState> ad = showing_->ad;
     showing_.reset();
+    world_.setApplicationPaused(false);
     log::info("ads: " + describe(*ad) + " closes");
     postHook(ad, [](const detail::AdHooks& h) {
         if (h.closed) h.closed();
@@ -283,7 +290,8 @@ void AdNetworkService::deliver() {
 void AdNetworkService::pollInput() {
     endDueLoads();
     advanceShowing();
-    deliver();
+    // Notifications run game code: while the app is paused under an ad they wait for it.
+    if (!world_.frameHeld()) deliver();
     syncWidgets();
 }
 

@@ -3,21 +3,26 @@
 // depends on the clock (loads that end after the latency, videos that play, headless closes),
 // the notification queue and the creatives.
 //
-// Time: loads, videos and closes run on unscaled time, so they go on while the game sits at
-// time scale 0 under a panel.
+// Time: loads, videos and closes run on the real clock (Clock::realtime), so they go on while
+// the game sits at time scale 0 under a panel, and while a full-screen ad holds the game.
 //
 // Notifications: everything the network tells the game (OnAdLoaded, OnAdOpening, ..., the end
-// of MobileAds::Initialize) is queued and delivered on the main thread in the pollInput phase,
-// never inside the call that caused it. In each pollInput the network first moves its clock
-// (ending loads, videos, headless closes: their notifications join the queue), then delivers
-// the queue in order. Notifications queued while they are being delivered (a handler that shows
-// the ad it was just told is loaded) wait for the next frame's pollInput. A handler may destroy
-// or re-create its ad: the notifications still queued for a destroyed ad are dropped.
+// of MobileAds::Initialize) is queued and delivered on the main thread in the pollInput phase
+// of the game's frames, never inside the call that caused it. In each pollInput the network
+// first moves its clock (ending loads, videos, headless closes: their notifications join the
+// queue), then delivers the queue in order; in a frame held by the application pause it
+// delivers nothing, as a phone hands an app nothing while it is paused. Notifications queued
+// while they are being delivered (a handler that shows the ad it was just told is loaded) wait
+// for the next frame's pollInput. A handler may destroy or re-create its ad: the notifications
+// still queued for a destroyed ad are dropped.
 //
-// Full-screen ads: one at a time. With a window the player closes them (closeShowingAd, the
-// close button); a headless run closes an interstitial 1 s after it opened and a rewarded video
-// 1 s after its end, so scripts run unattended. A video pays its reward when it has played to
-// its end; closing it earlier pays nothing.
+// Full-screen ads: one at a time. A shown one pauses the application (World::setApplication-
+// Paused) until it closes or is destroyed: from the next frame the game is held, while the ad's
+// clock, its close button and its drawing go on. With a window the player closes it
+// (closeShowingAd, the close button); a headless run closes an interstitial 1 s after it
+// opened and a rewarded video 1 s after its end, so scripts run unattended. A video earns its
+// reward when it has played to its end; closing it earlier pays nothing. The game hears of the
+// opening, the reward and the close in the first frame after the close.
 
 #include <functional>
 #include <memory>
@@ -106,6 +111,8 @@ private:
     };
 
     double now() const { return world_.clock().realtime; }
+    // Loads, video ends and headless closes fall due by the clock's one rule.
+    bool reached(double due) const { return Clock::reached(now(), due, world_.clock().unscaledDeltaTime); }
     void endDueLoads();
     void noteVideoEnd();
     void advanceShowing();
