@@ -2,6 +2,7 @@
 
 #include "platform/animation/content_reader.h"
 #include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/json_tree.h"
@@ -57,7 +58,20 @@ MaterialData parseMaterial(const JsonNode& root, const std::string& file, const 
 
 MaterialData parseMaterial(ContentFiles& files, const std::string& path) {
     auto doc = files.json(path);
-    return parseMaterial(doc->root(), path);
+    MaterialData m = parseMaterial(doc->root(), path);
+    checkMaterialTexture(files, m, path, "");
+    return m;
+}
+
+void checkMaterialTexture(ContentFiles& files, const MaterialData& m, const std::string& file,
+                          const std::string& path) {
+    // Generator names are looked up when the material is drawn; a file must be readable now.
+    if (!isTextureFileReference(m.mainTexture)) return;
+    try {
+        checkTextureReference(&files, m.mainTexture);
+    } catch (const SceneError& e) {
+        ContentReader(file).fail(path + "/mainTexture", e.what());
+    }
 }
 
 namespace {

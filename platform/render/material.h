@@ -63,6 +63,10 @@ MaterialData parseMaterial(const JsonNode& root, const std::string& file);
 // A material object inside another file (a model's materials), at JSON path `path`.
 MaterialData parseMaterial(const JsonNode& node, const std::string& file, const std::string& path);
 MaterialData parseMaterial(ContentFiles& files, const std::string& path);
+// A material that names a texture file ("textures/x.json") is checked with it: a fault in that
+// file is a SceneError at `path`/mainTexture of `file`.
+void checkMaterialTexture(ContentFiles& files, const MaterialData& m, const std::string& file,
+                          const std::string& path);
 // The material of a file, made once per content folder and kept for the life of the program.
 // Main thread; throws SceneError.
 Material* loadMaterial(ContentFiles& files, const std::string& path);

@@ -95,11 +95,20 @@ std::string knownGenerators() {
 
 std::string stemOf(const std::string& reference) { return std::filesystem::path(reference).stem().string(); }
 
-bool isFileReference(const std::string& reference) {
-    return reference.size() > 5 && reference.compare(reference.size() - 5, 5, ".json") == 0;
+// Whether a texture file is there to be read: anything at its path counts (a directory, an
+// unreadable file), so that reading it says what is wrong instead of a generator standing in.
+bool textureFileThere(ContentFiles* files, const std::string& reference) {
+    if (!files || !isTextureFileReference(reference)) return false;
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(files->resolve(reference), ec).type();
+    return type != std::filesystem::file_type::not_found;
 }
 
 }  // namespace
+
+bool isTextureFileReference(const std::string& reference) {
+    return reference.size() > 5 && reference.compare(reference.size() - 5, 5, ".json") == 0;
+}
 
 TextureRecipe parseTextureFile(ContentFiles& files, const std::string& path) {
     auto doc = files.json(path);
@@ -134,14 +143,14 @@ TextureRecipe parseTextureFile(ContentFiles& files, const std::string& path) {
 
 void checkTextureReference(ContentFiles* files, const std::string& reference) {
     if (isTextureGenerator(reference)) return;
-    if (isFileReference(reference) && files) {
-        const std::filesystem::path full = files->resolve(reference);
-        if (std::filesystem::exists(full)) {
-            parseTextureFile(*files, reference);
-            return;
-        }
+    if (textureFileThere(files, reference)) {
+        parseTextureFile(*files, reference);
+        return;
     }
     if (isTextureGenerator(stemOf(reference))) return;
+    if (files && isTextureFileReference(reference))
+        throw SceneError(reference + ": cannot read the file: there is no such file, and '" + stemOf(reference) +
+                         "' is no texture generator (known: " + knownGenerators() + ")");
     throw SceneError(reference + ": /: unknown texture generator '" + stemOf(reference) + "' (known: " +
                      knownGenerators() + ")");
 }
@@ -149,7 +158,8 @@ void checkTextureReference(ContentFiles* files, const std::string& reference) {
 Texture* findTexture(const std::string& reference, ContentFiles* files) {
     static std::map<std::string, std::unique_ptr<Texture>> cache;
     static std::set<std::string> refused;
-    const std::string key = (files && isFileReference(reference) ? files->root().string() + "\n" : std::string()) + reference;
+    const std::string key =
+        (files && isTextureFileReference(reference) ? files->root().string() + "\n" : std::string()) + reference;
     if (auto it = cache.find(key); it != cache.end()) return it->second.get();
     if (refused.count(key)) return nullptr;
     try {
@@ -157,7 +167,7 @@ Texture* findTexture(const std::string& reference, ContentFiles* files) {
         TextureRecipe recipe;
         if (isTextureGenerator(reference)) {
             recipe.generator = reference;
-        } else if (files && isFileReference(reference) && std::filesystem::exists(files->resolve(reference))) {
+        } else if (textureFileThere(files, reference)) {
             recipe = parseTextureFile(*files, reference);
         } else {
             recipe.generator = stemOf(reference);

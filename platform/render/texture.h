@@ -79,6 +79,8 @@ std::unique_ptr<Texture> generateTexture(const TextureRecipe& recipe);
 
 // A texture file, checked. Throws SceneError naming the file and the JSON path.
 TextureRecipe parseTextureFile(ContentFiles& files, const std::string& path);
+// Whether a reference names a texture file ("textures/x.json") rather than a generator.
+bool isTextureFileReference(const std::string& reference);
 // Checks a reference without making anything (loader threads); throws SceneError.
 void checkTextureReference(ContentFiles* files, const std::string& reference);
 // The texture a reference names, made once and kept for the program's life. Null, with one

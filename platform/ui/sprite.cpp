@@ -88,9 +88,7 @@ std::map<std::string, std::unique_ptr<Sprite>>& spriteCache() {
 
 SpriteData readSprite(ContentFiles& files, const std::string& path) {
     if (isJson(path)) return parseSprite(files.json(path)->root(), path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(files.resolve(path), ec))
-        throw SceneError(path + ": there is no such texture file");
+    readContentFile(files, path);  // the picture must be there to be read
     SpriteData s;
     s.texture = path;
     return s;
