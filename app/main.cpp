@@ -5,6 +5,7 @@
 
 #include "app/game/options.h"
 #include "app/game/session.h"
+#include "app/scenario/script.h"
 #include "app/window/process_clock.h"
 #include "app/window/windowed_game.h"
 
@@ -20,6 +21,16 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    // The script is read before anything is opened: a script that cannot run changes nothing.
+    scenario::Script script;
+    if (!options->script.empty()) {
+        try {
+            script = scenario::Script::load(options->script);
+        } catch (const std::exception& e) {
+            std::cerr << "crude-courier: " << e.what() << "\n";
+            return 2;
+        }
+    }
     try {
         if (!options->headless) {
             const int code = runWindowed(*options, std::cout, std::cerr);
@@ -30,7 +41,7 @@ int main(int argc, char** argv) {
             options->headless = true;
         }
         GameSession session(*options);
-        if (!options->script.empty()) return session.runScript(options->script, std::cout);
+        if (!options->script.empty()) return session.runScript(script, std::cout);
         return session.runHeadless(options->seconds, std::cout);
     } catch (const std::exception& e) {
         std::cerr << "crude-courier: " << e.what() << "\n";

@@ -1,5 +1,6 @@
 // Parsing and building a 10,000-object scene file (a generated level: groups of props with
-// a component each, transforms and references).
+// a component each, transforms and references), and scenes of many root objects (25,000 and
+// 100,000), loaded and torn down.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,22 @@ public:
     platform::Ref<platform::GameObject> next;
 };
 
+// Every object a root, as a flat level file lays out its props; every other one refers to the
+// root before it by path.
+void writeManyRoots(const std::filesystem::path& file, int roots) {
+    std::ofstream out(file);
+    out << "{\"name\": \"Roots\", \"objects\": [\n";
+    for (int k = 0; k < roots; ++k) {
+        out << (k ? ",\n" : "") << "{\"name\": \"Root" << k << "\", \"tag\": \"coin\", \"transform\": {\"position\": ["
+            << k % 100 << ", 0, " << k / 100 << "]}";
+        if (k % 2 == 1)
+            out << ", \"components\": [{\"type\": \"BenchProp\", \"fields\": {\"reward\": " << k
+                << ", \"next\": \"/Root" << k - 1 << "\"}}]";
+        out << "}";
+    }
+    out << "\n]}\n";
+}
+
 std::filesystem::path writeContent() {
     static std::filesystem::path dir;
     static std::once_flag once;
@@ -36,7 +53,11 @@ std::filesystem::path writeContent() {
         dir = std::filesystem::temp_directory_path() / ("cc_bench_scene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": [{"name": "Empty", "file": "scenes/empty.json"},
-                                                          {"name": "Big", "file": "scenes/big.json"}]})";
+                                                          {"name": "Big", "file": "scenes/big.json"},
+                                                          {"name": "Roots25000", "file": "scenes/roots_25000.json"},
+                                                          {"name": "Roots100000", "file": "scenes/roots_100000.json"}]})";
+        for (int roots : {25000, 100000})
+            writeManyRoots(dir / ("scenes/roots_" + std::to_string(roots) + ".json"), roots);
         std::ofstream(dir / "scenes/empty.json") << R"({"objects": []})";
         std::ofstream out(dir / "scenes/big.json");
         out << "{\"name\": \"Big\", \"objects\": [\n";
@@ -75,5 +96,43 @@ void BM_ParseAndBuildTenThousandObjects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseAndBuildTenThousandObjects)->Unit(benchmark::kMillisecond);
+
+// Loading a scene of many roots: parse, build, attach and start them (arg: the root count;
+// build index 2 holds 25,000, index 3 100,000).
+void BM_LoadManyRoots(benchmark::State& state) {
+    registerGameTypes();
+    platform::log::setStderrEnabled(false);
+    const auto dir = writeContent();
+    platform::World world;
+    platform::SceneManager scenes(world, dir);
+    scenes.loadBuildList();
+    const int index = state.range(0) == 25000 ? 2 : 3;
+    for (auto _ : state) {
+        scenes.loadNow(index);
+        state.PauseTiming();
+        scenes.loadNow(0);
+        state.ResumeTiming();
+    }
+    state.counters["roots"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadManyRoots)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Replacing a scene of many roots with an empty one: every root destroyed.
+void BM_TearDownManyRoots(benchmark::State& state) {
+    registerGameTypes();
+    platform::log::setStderrEnabled(false);
+    const auto dir = writeContent();
+    platform::World world;
+    platform::SceneManager scenes(world, dir);
+    scenes.loadBuildList();
+    const int index = state.range(0) == 25000 ? 2 : 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scenes.loadNow(index);
+        state.ResumeTiming();
+        scenes.loadNow(0);
+    }
+}
+BENCHMARK(BM_TearDownManyRoots)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,21 +14,29 @@ const char* usageText() {
            "  --data-dir DIR  keep the store and the log in DIR instead of the user's data folder\n"
            "  --content DIR   read scenes and other data from DIR\n"
            "  --seconds S     length of a headless run without a script (default 5); with a window,\n"
-           "                  quit after S seconds of play (0: after the first frame)\n"
+           "                  quit after S seconds of play (0: after the first frame); at most\n"
+           "                  86400 (a day)\n"
            "  --seed N        seed of the random source (default 1)\n"
            "  --scene SCENE   start from this scene of the build list (a name or an index)\n"
            "  --fullscreen    start in fullscreen (F11 toggles it)\n"
            "  --vsync on|off  wait for the display between frames (default on)\n"
-           "  --size WxH      the window's size (default 1280x720)\n"
+           "  --size WxH      the window's size (default 1280x720; each side 64 to 16384)\n"
            "  --screenshot F  write the picture to F (PNG) after --screenshot-frames frames\n"
-           "                  (default 5), then exit; F12 in play writes screenshot-N.png to the\n"
-           "                  data folder\n"
+           "                  (default 5, at most 1000000), then exit; F12 in play writes\n"
+           "                  screenshot-N.png to the data folder\n"
            "  --report-first-frame  print how long after the start the first frame was shown\n"
            "\n"
            "Without a display the game says so and runs headless instead (a screenshot then fails).\n";
 }
 
 namespace {
+
+// An empty folder or file name means "the default" to the code below it: refuse it here.
+bool refuseEmpty(const char* option, const std::string& value, const char* what, std::string& error) {
+    if (!value.empty()) return false;
+    error = std::string(option) + " needs " + what + ", got an empty name";
+    return true;
+}
 
 // Digits only: stoull would take "-1" or " 7" too.
 std::optional<uint64_t> parseCount(const std::string& v) {
@@ -67,16 +75,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.help = true;
         } else if (arg == "--script") {
             auto v = value("--script");
-            if (!v) return std::nullopt;
+            if (!v || refuseEmpty("--script", *v, "a scenario file", error)) return std::nullopt;
             o.script = *v;
             o.headless = true;
         } else if (arg == "--data-dir") {
             auto v = value("--data-dir");
-            if (!v) return std::nullopt;
+            // Empty would mean the player's own data folder, which a test must never touch.
+            if (!v || refuseEmpty("--data-dir", *v, "a folder", error)) return std::nullopt;
             o.dataDir = *v;
         } else if (arg == "--content") {
             auto v = value("--content");
-            if (!v) return std::nullopt;
+            if (!v || refuseEmpty("--content", *v, "a folder", error)) return std::nullopt;
             o.contentDir = *v;
         } else if (arg == "--seconds") {
             auto v = value("--seconds");
@@ -84,10 +93,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             try {
                 size_t used = 0;
                 o.seconds = std::stod(*v, &used);
-                if (used != v->size() || !std::isfinite(o.seconds) || o.seconds < 0) throw std::invalid_argument("");
+                if (used != v->size() || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMaxRunSeconds)
+                    throw std::invalid_argument("");
                 o.secondsGiven = true;
             } catch (const std::exception&) {
-                error = "--seconds needs a number of seconds, got '" + *v + "'";
+                error = "--seconds needs a number of seconds from 0 to 86400 (a day), got '" + *v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--seed") {

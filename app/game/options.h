@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+// The longest run --seconds asks for: a day is long enough for any test or soak, and more is a
+// typing mistake (it would not fit the frame counter either).
+inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
+
 struct Options {
     bool headless = false;
     std::string script;       // --script FILE: run a scenario and exit with its result

@@ -106,6 +106,10 @@ int GameSession::runScript(const std::string& file, std::ostream& out) {
         out << e.what() << "\n";
         return 2;
     }
+    return runScript(script, out);
+}
+
+int GameSession::runScript(const scenario::Script& script, std::ostream& out) {
     scenario::Runner runner(*world_, *scenes_, out);
     scenario::addInputCommand(runner);
     scenario::addPressCommand(runner);
@@ -132,6 +136,10 @@ void GameSession::resizeScreen(int width, int height) {
 }
 
 int GameSession::runHeadless(double seconds, std::ostream& out) {
+    if (!(seconds >= 0 && seconds <= kMaxRunSeconds)) {
+        out << "a headless run lasts from 0 to " << kMaxRunSeconds << " seconds (a day), not " << seconds << "\n";
+        return 2;
+    }
     try {
         loadFirstScene();
     } catch (const platform::SceneError& e) {

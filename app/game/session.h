@@ -18,6 +18,9 @@ class VirtualJoystick;
 class UISystem;
 class AudioSystem;
 }
+namespace scenario {
+struct Script;
+}
 
 class GameSession {
 public:
@@ -36,9 +39,11 @@ public:
     platform::UISystem& ui() { return *ui_; }
     platform::AudioSystem& audio() { return *audio_; }
 
-    // Runs a scenario script; the runner's exit code.
+    // Runs a scenario script; the runner's exit code (2 too when the file cannot be read).
     int runScript(const std::string& file, std::ostream& out);
-    // Loads the start-up scene and runs `seconds` of frames headless, then reports.
+    int runScript(const scenario::Script& script, std::ostream& out);
+    // Loads the start-up scene and runs `seconds` of frames headless, then reports; 2 for
+    // seconds outside 0 to kMaxRunSeconds.
     int runHeadless(double seconds, std::ostream& out);
 
     // Loads the first scene: --scene's (a build-list name or index), else index 0. Throws

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -52,6 +53,21 @@ std::optional<double> finiteNumber(const std::string& text) {
     return std::nullopt;
 }
 
+// A number that fits a float (a wider one has no float value to become).
+std::optional<float> floatNumber(const std::string& text) {
+    const auto v = finiteNumber(text);
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*v);
+}
+
+// One command runs at most a day of game time: a bigger count is a typing mistake, and it
+// would not fit the frame counter.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+
+long long maxFrames(double frameTime) {
+    return static_cast<long long>(std::ceil(kMaxSeconds / frameTime - 1e-6));
+}
+
 // Reads the value of "int 5", "float 0.35" or "string \"text\"" after its type word.
 Value typedValue(const std::string& type, TextCursor& args) {
     if (type != "int" && type != "float" && type != "string")
@@ -61,8 +77,8 @@ Value typedValue(const std::string& type, TextCursor& args) {
     if (type == "int") {
         const auto v = wholeNumber(text);
         if (v && *v >= INT32_MIN && *v <= INT32_MAX) return Value(static_cast<int>(*v));
-    } else if (const auto v = finiteNumber(text)) {
-        return Value(static_cast<float>(*v));
+    } else if (const auto v = floatNumber(text)) {
+        return Value(*v);
     }
     throw ScriptError("'" + text + "' is not a valid " + type);
 }
@@ -275,6 +291,9 @@ void Runner::registerBuiltins() {
         const auto frames = wholeNumber(n);
         if (!frames) throw ScriptError("expected a number of frames, got '" + n + "'");
         if (*frames < 0) throw ScriptError("the number of frames cannot be negative");
+        if (*frames > maxFrames(r.frameTime()))
+            throw ScriptError("at most " + std::to_string(maxFrames(r.frameTime())) +
+                              " frames (a day at the current frame rate) run at once, got " + n);
         r.runFrames(static_cast<long>(*frames));
     });
     addCommand("run", [](Runner& r, TextCursor& args) {
@@ -283,13 +302,17 @@ void Runner::registerBuiltins() {
         const auto seconds = finiteNumber(s);
         if (!seconds) throw ScriptError("expected seconds, got '" + s + "'");
         if (*seconds < 0) throw ScriptError("seconds cannot be negative");
+        if (*seconds > kMaxSeconds)
+            throw ScriptError("at most " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                              " seconds (a day) run at once, got " + s);
         r.runFrames(static_cast<long>(std::ceil(*seconds / r.frameTime() - 1e-6)));
     });
     addCommand("framerate", [](Runner& r, TextCursor& args) {
         const std::string s = args.word();
         endOfLine(args);
         const auto fps = finiteNumber(s);
-        if (!fps || !(*fps > 0 && *fps <= 10000)) throw ScriptError("expected frames per second, got '" + s + "'");
+        if (!fps || !(*fps >= 1 && *fps <= 10000))
+            throw ScriptError("expected frames per second from 1 to 10000, got '" + s + "'");
         r.frameTime_ = 1.0 / *fps;
     });
     addCommand("seed", [](Runner& r, TextCursor& args) {
@@ -429,10 +452,10 @@ void Runner::expectCommand(TextCursor& args) {
         }
         if (split != std::string::npos) {
             const std::string tolText = valueText.substr(split + 1);
-            const auto tol = finiteNumber(tolText);
+            const auto tol = floatNumber(tolText);
             if (!tol) throw ScriptError("the tolerance must be a number, got '" + tolText + "'");
             if (*tol < 0) throw ScriptError("the tolerance cannot be negative");
-            tolerance = static_cast<float>(*tol);
+            tolerance = *tol;
             valueText = valueText.substr(0, split);
         }
     }

@@ -1,8 +1,10 @@
 #include "app/scenario/script.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/scene/content_files.h"
+#include "platform/scene/scene_error.h"
 
 namespace scenario {
 
@@ -33,11 +35,12 @@ Script Script::fromText(std::string file, const std::string& text) {
 }
 
 Script Script::load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read scenario " + file);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return fromText(file, buffer.str());
+    // A folder or a file that fails half way is an error, not an empty script that passes.
+    try {
+        return fromText(file, platform::readWholeFile(file, file));
+    } catch (const platform::SceneError& e) {
+        throw std::runtime_error(std::string("scenario ") + e.what());
+    }
 }
 
 }  // namespace scenario

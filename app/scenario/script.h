@@ -15,7 +15,8 @@ struct Script {
     std::string file;
     std::vector<Line> lines;
 
-    // Throws std::runtime_error when the file cannot be read.
+    // Throws std::runtime_error naming the file when it cannot be read (missing, a folder,
+    // unreadable, a read that fails part way).
     static Script load(const std::string& file);
     static Script fromText(std::string file, const std::string& text);
 };

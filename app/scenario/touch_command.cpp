@@ -62,6 +62,9 @@ void refuseWhileHeld(Runner& r, uint64_t stepsLeft, uint64_t steps) {
                       ": no physics step comes until it closes ('run' until it has closed first)");
 }
 
+// A day of physics steps: more in one command is a typing mistake.
+constexpr uint64_t kMaxStays = static_cast<uint64_t>(24 * 60 * 60 / platform::Clock::kPhysicsStep + 0.5);
+
 // Runs frames of the script's frame time until `steps` more physics steps have passed.
 void runSteps(Runner& r, const platform::PhysicsWorld& physics, uint64_t steps) {
     refuseWhileHeld(r, steps, steps);
@@ -93,6 +96,9 @@ void addTouchCommand(Runner& runner) {
             const auto [ptr, ec] = std::from_chars(n.data(), end, stays);
             if (ec != std::errc() || ptr != end || stays == 0)
                 throw ScriptError("expected a number of physics steps (1 or more), got '" + n + "'");
+            if (stays > kMaxStays)
+                throw ScriptError("at most " + std::to_string(kMaxStays) +
+                                  " physics steps (a day) run at once, got " + n);
         }
         std::string by;
         if (!args.atEnd()) {

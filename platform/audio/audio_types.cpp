@@ -34,9 +34,10 @@ ClipLibrary& library() {
 std::string keyOf(const std::filesystem::path& file) { return file.lexically_normal().string(); }
 
 // Throws SceneError naming the file (as the scene names it).
-ClipSamples decode(const std::filesystem::path& file, const std::string& path) {
+ClipSamples decode(ContentFiles& files, const std::string& path) {
+    const std::string bytes = readContentFile(files, path);
     try {
-        return readWavFile(file, path);
+        return decodeWav(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
     } catch (const AudioFileError& e) {
         throw SceneError(e.what());
     }
@@ -50,7 +51,7 @@ void checkClip(ContentFiles& files, const std::string& path) {
         std::lock_guard lock(lib.mutex);
         if (lib.clips.count(key) || lib.checked.count(key)) return;
     }
-    ClipSamples samples = decode(file, path);
+    ClipSamples samples = decode(files, path);
     std::lock_guard lock(lib.mutex);
     lib.checked.emplace(key, std::move(samples));
 }
@@ -77,7 +78,7 @@ Object* loadClip(ContentFiles& files, const std::string& path) {
     }
     if (!samples) {
         try {
-            samples = decode(file, path);
+            samples = decode(files, path);
         } catch (const SceneError& e) {
             log::error(e.what());
             return nullptr;

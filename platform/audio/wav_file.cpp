@@ -1,8 +1,9 @@
 #include "platform/audio/wav_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/scene/content_files.h"
+#include "platform/scene/scene_error.h"
 
 namespace platform {
 
@@ -110,11 +111,13 @@ ClipSamples decodeWav(std::span<const uint8_t> bytes, const std::string& name) {
 }
 
 ClipSamples readWavFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AudioFileError(name + ": cannot read the file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AudioFileError(name + ": cannot read the file");
-    return decodeWav(bytes, name);
+    std::string bytes;
+    try {
+        bytes = readWholeFile(file, name);
+    } catch (const SceneError& e) {
+        throw AudioFileError(e.what());
+    }
+    return decodeWav(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), name);
 }
 
 }  // namespace platform

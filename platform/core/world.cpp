@@ -93,16 +93,19 @@ void World::attachToScene(GameObject* root) { attachToScene(std::vector<GameObje
 
 void World::attachToScene(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> joined;
+    joined.reserve(roots.size());
     for (GameObject* root : roots) {
         if (!root || root->parentObject() || placementOf(*root) != Placement::Detached) {
             log::error("attachToScene: only a detached root object can join the scene");
             continue;
         }
-        eraseRoot(detachedRoots_, root);
         root->inScene_ = true;
         sceneRoots_.push_back(root);
         joined.push_back(root);
     }
+    // One pass for all of them: a scene has thousands of roots, and erasing each on its own
+    // from the front of the list would take quadratic time.
+    if (!joined.empty()) std::erase_if(detachedRoots_, [](const GameObject* o) { return o->inScene_; });
     // Every new object is in the scene and marked active before the first awake runs.
     std::vector<GameObject*> changed;
     for (GameObject* root : joined) collectActivation(*root, changed);

@@ -60,15 +60,19 @@ MaterialData parseMaterial(const JsonNode& root, const std::string& file, const 
 MaterialData parseMaterial(ContentFiles& files, const std::string& path) {
     auto doc = files.json(path);
     MaterialData m = parseMaterial(doc->root(), path);
-    checkMaterialPicture(files, m, path);
+    checkMaterialTexture(files, m, path);
     return m;
 }
 
-void checkMaterialPicture(ContentFiles& files, const MaterialData& data, const std::string& file, const std::string& path) {
+void checkMaterialTexture(ContentFiles& files, const MaterialData& m, const std::string& file,
+                          const std::string& path) {
+    // Generator names (and render textures) are looked up when the material is drawn; a file it
+    // names must be readable now.
+    if (!isTextureFileReference(m.mainTexture) && !isPicturePath(m.mainTexture)) return;
     try {
-        checkPictureReference(files, data.mainTexture);
+        checkTextureReference(&files, m.mainTexture);
     } catch (const SceneError& e) {
-        throw SceneError(file + ": " + path + "/mainTexture: " + e.what());
+        ContentReader(file).fail(path + "/mainTexture", e.what());
     }
 }
 

@@ -64,9 +64,10 @@ MaterialData parseMaterial(const JsonNode& root, const std::string& file);
 MaterialData parseMaterial(const JsonNode& node, const std::string& file, const std::string& path);
 // A material file; a picture it names (see texture.h) is checked with it.
 MaterialData parseMaterial(ContentFiles& files, const std::string& path);
-// Checks the picture file a material names, if any: throws SceneError naming `file` and the
-// JSON path of its mainTexture (below `path`).
-void checkMaterialPicture(ContentFiles& files, const MaterialData& data, const std::string& file,
+// A material that names a file for its texture (a texture file "textures/x.json" or a picture,
+// see texture.h) is checked with it: a fault in that file is a SceneError at `path`/mainTexture
+// of `file`.
+void checkMaterialTexture(ContentFiles& files, const MaterialData& m, const std::string& file,
                           const std::string& path = "");
 // The material of a file, made once per content folder and kept for the life of the program.
 // Main thread; throws SceneError.

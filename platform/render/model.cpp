@@ -54,7 +54,7 @@ ModelData parseModel(const JsonNode& root, const std::string& file, ContentFiles
                 }
             } else {
                 m.data = parseMaterial(it.value(), file, path);
-                if (files) checkMaterialPicture(*files, m.data, file, path);
+                if (files) checkMaterialTexture(*files, m.data, file, path);
             }
             slots[m.name] = static_cast<int>(model.materials.size());
             model.materials.push_back(std::move(m));

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 
 #include "platform/render/texture.h"
+#include "platform/scene/content_files.h"
 
 namespace platform {
 
@@ -83,19 +83,12 @@ struct SdlThreadStorage {
 };
 
 bool readFile(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    std::string bytes, why;
+    if (!tryReadWholeFile(file, bytes, why)) {
+        error = "cannot read the file: " + why;
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
-    if (size < 0 || (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))) {
-        error = "cannot read the file";
-        return false;
-    }
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -96,13 +96,12 @@ std::string knownGenerators() {
 
 std::string stemOf(const std::string& reference) { return std::filesystem::path(reference).stem().string(); }
 
-bool isJsonReference(const std::string& reference) {
-    return reference.size() > 5 && reference.compare(reference.size() - 5, 5, ".json") == 0;
-}
-
-bool isRegularFile(const std::filesystem::path& path) {
+// Whether something is at a file reference's path: anything counts (a directory, an unreadable
+// file), so that reading it says what is wrong instead of a generator standing in.
+bool somethingAt(ContentFiles& files, const std::string& reference) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    const auto type = std::filesystem::symlink_status(files.resolve(reference), ec).type();
+    return type != std::filesystem::file_type::not_found;
 }
 
 enum class Source { Generator, TextureFile, Picture, GeneratorByFileName };
@@ -110,11 +109,13 @@ enum class Source { Generator, TextureFile, Picture, GeneratorByFileName };
 // What a reference names, by the rules in texture.h; throws SceneError when it names nothing.
 Source sourceOf(ContentFiles* files, const std::string& reference) {
     if (isTextureGenerator(reference)) return Source::Generator;
-    if (files && isJsonReference(reference) && std::filesystem::exists(files->resolve(reference)))
-        return Source::TextureFile;
-    if (files && isPicturePath(reference) && isRegularFile(files->resolve(reference))) return Source::Picture;
+    if (files && isTextureFileReference(reference) && somethingAt(*files, reference)) return Source::TextureFile;
+    if (files && isPicturePath(reference) && somethingAt(*files, reference)) return Source::Picture;
     if (isTextureGenerator(stemOf(reference))) return Source::GeneratorByFileName;
     if (isPicturePath(reference)) throw SceneError(reference + ": there is no such picture file in the content folder");
+    if (files && isTextureFileReference(reference))
+        throw SceneError(reference + ": cannot read the file: there is no such file, and '" + stemOf(reference) +
+                         "' is no texture generator (known: " + knownGenerators() + ")");
     throw SceneError(reference + ": /: unknown texture generator '" + stemOf(reference) + "' (known: " +
                      knownGenerators() + ")");
 }
@@ -159,6 +160,10 @@ const PictureEntry& checkedPicture(ContentFiles& files, const std::string& refer
 }
 
 }  // namespace
+
+bool isTextureFileReference(const std::string& reference) {
+    return reference.size() > 5 && reference.compare(reference.size() - 5, 5, ".json") == 0;
+}
 
 TextureRecipe parseTextureFile(ContentFiles& files, const std::string& path) {
     auto doc = files.json(path);
@@ -206,15 +211,12 @@ Vec2 pictureSize(ContentFiles& files, const std::string& reference) {
     return {static_cast<float>(e.width), static_cast<float>(e.height)};
 }
 
-void checkPictureReference(ContentFiles& files, const std::string& reference) {
-    if (isPicturePath(reference)) checkTextureReference(&files, reference);
-}
 
 Texture* findTexture(const std::string& reference, ContentFiles* files) {
     static std::vector<std::unique_ptr<Texture>> generated;
     static std::map<std::string, Texture*> cache;
     static std::set<std::string> refused;
-    const bool inFolder = files && (isJsonReference(reference) || isPicturePath(reference));
+    const bool inFolder = files && (isTextureFileReference(reference) || isPicturePath(reference));
     const std::string key = (inFolder ? files->root().string() + "\n" : std::string()) + reference;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (refused.count(key)) return nullptr;

@@ -85,6 +85,8 @@ std::unique_ptr<Texture> generateTexture(const TextureRecipe& recipe);
 
 // A texture file, checked. Throws SceneError naming the file and the JSON path.
 TextureRecipe parseTextureFile(ContentFiles& files, const std::string& path);
+// Whether a reference names a texture file ("textures/x.json") rather than a generator.
+bool isTextureFileReference(const std::string& reference);
 // Checks a reference (decoding a picture it names, once per file) without making a texture:
 // loader threads call it. Throws SceneError naming the reference.
 void checkTextureReference(ContentFiles* files, const std::string& reference);
@@ -92,9 +94,6 @@ void checkTextureReference(ContentFiles* files, const std::string& reference);
 // reference that names no picture file (a generator, a texture file, a render texture).
 // Throws SceneError for a picture reference that is missing or does not decode.
 Vec2 pictureSize(ContentFiles& files, const std::string& reference);
-// A picture reference is checked, any other one is left for the renderer (it may name a render
-// texture). Throws SceneError naming the reference.
-void checkPictureReference(ContentFiles& files, const std::string& reference);
 // The texture a reference names, made once and kept for the program's life. Null, with one
 // error logged per reference, when it names nothing. Main thread.
 Texture* findTexture(const std::string& reference, ContentFiles* files = nullptr);

@@ -79,7 +79,14 @@ void AssetCache::check(const std::string& kind, const std::string& path) {
     }
     const AssetKind* k = findAssetKind(kind);
     if (!k) throw SceneError("unknown asset kind '" + kind + "'");
-    if (k->check) k->check(files_, path);
+    // A module's check that fails some other way is still a load error, not the end of the game.
+    try {
+        if (k->check) k->check(files_, path);
+    } catch (const SceneError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SceneError(kind + ":" + path + ": " + e.what());
+    }
     std::lock_guard lock(mutex_);
     checked_.insert({kind, path});
 }

@@ -235,7 +235,7 @@ Value ParseRun::convertBindings(const Json& j, int scope, const std::string& pat
 
 int ParseRun::objectByPath(const std::string& text, size_t& end, int scope, const std::string& path) {
     const std::string& file = scopes_[scope]->file;
-    const Scope& s = *scopes_[scope];
+    Scope& s = *scopes_[scope];
     end = text.find(':');
     if (end == std::string::npos) end = text.size();
     const std::string objectPart = text.substr(0, end);
@@ -253,12 +253,14 @@ int ParseRun::objectByPath(const std::string& text, size_t& end, int scope, cons
         if (it == s.ids.end()) fail(file, path, "no object with id '" + names[0] + "'");
         current = it->second;
     } else {
-        for (int root : s.roots)
-            if (data.objects[root].name == names[0]) {
-                current = root;
-                break;
-            }
-        if (current < 0) fail(file, path, "no root object named '" + names[0] + "'");
+        // By name through an index: a scene with many roots has many references to them.
+        for (; s.rootsIndexed < s.roots.size(); ++s.rootsIndexed) {
+            const int root = s.roots[s.rootsIndexed];
+            s.rootByName.emplace(data.objects[root].name, root);
+        }
+        auto it = s.rootByName.find(names[0]);
+        if (it == s.rootByName.end()) fail(file, path, "no root object named '" + names[0] + "'");
+        current = it->second;
     }
     for (size_t k = 1; k < names.size(); ++k) {
         int next = -1;

@@ -38,6 +38,10 @@ private:
         std::string file;
         std::unordered_map<std::string, int> ids;
         std::vector<int> roots;
+        // The first root of each name, indexed up to roots[rootsIndexed] when a path asks (a
+        // root's name no longer changes once it is in `roots`).
+        std::unordered_map<std::string, int> rootByName;
+        size_t rootsIndexed = 0;
     };
     struct PendingField {
         int object;

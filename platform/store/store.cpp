@@ -52,6 +52,11 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
     std::unique_ptr<Store> s(new Store());
     s->file_ = file;
     s->db_ = opened.db;
+    if (opened.readOnly) {
+        s->readOnly_ = true;
+        log::error("store: " + file.string() + " is read-only; its settings and progress are read, but changes " +
+                   "are kept in memory for this run only and not saved");
+    }
     s->put_ = store_file::prepare(
         s->db_, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)");
     s->erase_ = store_file::prepare(s->db_, "DELETE FROM entries WHERE key = ?1");
@@ -74,8 +79,8 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
                 break;
         }
     }
-    log::info("store: opened " + file.string() + " (" + std::to_string(s->values_.size()) +
-              " entries)");
+    log::info("store: opened " + file.string() + (s->readOnly_ ? " read-only (" : " (") +
+              std::to_string(s->values_.size()) + " entries)");
     return s;
 }
 
@@ -120,6 +125,10 @@ void Store::remember(std::string_view key, Value value) {
     }
 }
 
+bool Store::writable() const {
+    return db_ && !readOnly_;
+}
+
 void Store::run(sqlite3_stmt* statement, std::string_view key) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
@@ -132,7 +141,7 @@ void Store::run(sqlite3_stmt* statement, std::string_view key) {
 
 void Store::setInt(std::string_view key, int value) {
     remember(key, value);
-    if (!db_) return;
+    if (!writable()) return;
     bindText(put_, 1, key);
     sqlite3_bind_int(put_, 2, store_file::kTagInt);
     sqlite3_bind_int64(put_, 3, value);
@@ -141,7 +150,7 @@ void Store::setInt(std::string_view key, int value) {
 
 void Store::setFloat(std::string_view key, float value) {
     remember(key, value);
-    if (!db_) return;
+    if (!writable()) return;
     bindText(put_, 1, key);
     sqlite3_bind_int(put_, 2, store_file::kTagFloat);
     // The bit pattern, not a REAL: SQLite turns NaN into NULL, and the bits read back exactly.
@@ -151,7 +160,7 @@ void Store::setFloat(std::string_view key, float value) {
 
 void Store::setString(std::string_view key, std::string_view value) {
     remember(key, std::string(value));
-    if (!db_) return;
+    if (!writable()) return;
     bindText(put_, 1, key);
     sqlite3_bind_int(put_, 2, store_file::kTagString);
     bindText(put_, 3, value);
@@ -161,14 +170,14 @@ void Store::setString(std::string_view key, std::string_view value) {
 void Store::deleteKey(std::string_view key) {
     // Erase through the iterator: unordered_map::erase has no heterogeneous overload in C++20.
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    if (!db_) return;
+    if (!writable()) return;
     bindText(erase_, 1, key);
     run(erase_, key);
 }
 
 void Store::deleteAll() {
     values_.clear();
-    if (!db_) return;
+    if (!writable()) return;
     run(eraseAll_, {});
 }
 

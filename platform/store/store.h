@@ -25,6 +25,12 @@ public:
     // to "<file>.corrupt-<N>" together with its -wal/-shm side files, an error is logged and
     // the store starts empty. If no file can be created at all, an error is logged and the
     // store lives in memory only for this run (file() is then empty). Never throws.
+    //
+    // A store file that can be read but not written (a read-only file, or a read-only folder
+    // where SQLite cannot make its side files) is opened read-only: its entries are read, one
+    // error line says that changes are not saved, and from then on every write changes the
+    // value in memory for this run only, without a line of its own: a player wants their
+    // progress and one notice, not a notice per setting. Such a file is never moved aside.
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
     // A store that lives in memory only (for tests and tools).
     static std::unique_ptr<Store> inMemory();
@@ -41,7 +47,7 @@ public:
 
     // Writes create or replace the entry, whatever type it had. When a write returns it has
     // reached the file: it survives the process being killed. A write that fails is logged
-    // and the value is kept in memory for this run.
+    // and the value is kept in memory for this run (read-only stores: see open()).
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
@@ -50,6 +56,8 @@ public:
 
     // Empty for in-memory stores.
     const std::filesystem::path& file() const { return file_; }
+    // True when changes are not saved to file() (see open()).
+    bool readOnly() const { return readOnly_; }
 
     // Every entry, sorted by key (for tools and debugging).
     struct Entry {
@@ -79,6 +87,7 @@ private:
     const T* find(std::string_view key) const;
     // Runs one prepared write statement; logs a failure naming the key (empty for all keys).
     void run(sqlite3_stmt* statement, std::string_view key);
+    bool writable() const;
 
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     std::filesystem::path file_;
@@ -86,6 +95,7 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
+    bool readOnly_ = false;
 };
 
 // The store the game uses; installed by the application at start-up (and by tests).

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -203,6 +204,18 @@ bool damaged(int rc) {
     }
 }
 
+// Whether an error says the file or its folder may not be written (the file may still be read).
+bool deniedWriting(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool occupied(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
@@ -211,6 +224,50 @@ bool occupied(const fs::path& p) {
 fs::path withSuffix(fs::path p, std::string_view suffix) {
     p += suffix;
     return p;
+}
+
+// An SQLite URI for the file with the given query ("mode=ro"): every byte outside the plainest
+// characters is percent-encoded, so no file name can be read as part of the query.
+std::string uriOf(const fs::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// Opens the file for reading only and checks it. With "mode=ro" SQLite still needs the -shm
+// side file of a WAL database, which a read-only folder cannot give it; "immutable=1" reads
+// the file as it lies, without any lock or side file.
+int openForReading(const fs::path& file, std::string_view query, sqlite3*& db,
+                   std::vector<Store::Entry>& entries, std::string& reason) {
+    db = nullptr;
+    entries.clear();
+    int rc = sqlite3_open_v2(uriOf(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    } else {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(db, 1);
+        bool fresh = false;
+        rc = check(db, file, fresh, entries, reason);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        entries.clear();
+    }
+    return rc;
 }
 
 }  // namespace
@@ -248,8 +305,8 @@ Opened open(const fs::path& file) {
     }
     const bool checked = rc == SQLITE_OK;
     if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
-        // Worth keeping: the entries load, and each failed write is logged.
-        log::error("store: " + file.string() + " is read-only; changes will not be saved");
+        // Worth keeping: the entries load; the store refuses the writes.
+        out.readOnly = true;
     } else if (rc == SQLITE_OK) {
         // WAL with synchronous=NORMAL: a commit is a single write() into the -wal file, with no
         // fsync. It is in the OS once the call returns, so it survives the process being killed,
@@ -275,6 +332,20 @@ Opened open(const fs::path& file) {
     // A file that passed the checks is good however the rest went (a full disk, say).
     const bool fileToBlame = existed && !checked && damaged(rc);
     out.failure = fileToBlame ? Failure::Unusable : Failure::Unavailable;
+    if (existed && !fileToBlame && deniedWriting(rc)) {
+        // It may still be read where it cannot be written (a read-only file or folder): the
+        // saved progress is worth more than the writes.
+        std::string why;
+        for (std::string_view query : {"mode=ro", "immutable=1"}) {
+            if (openForReading(file, query, db, out.entries, why) == SQLITE_OK) {
+                out.db = db;
+                out.readOnly = true;
+                out.failure = Failure::None;
+                out.reason.clear();
+                return out;
+            }
+        }
+    }
     return out;
 }
 

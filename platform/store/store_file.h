@@ -22,12 +22,14 @@ enum class Failure {
 
 struct Opened {
     sqlite3* db = nullptr;  // owned by the caller when failure is None
+    bool readOnly = false;  // the file can be read but not written
     std::vector<Store::Entry> entries;
     Failure failure = Failure::None;
     std::string reason;
 };
 
-// Opens the file, checks that it is a store, loads every entry and switches it to WAL mode.
+// Opens the file, checks that it is a store, loads every entry and switches it to WAL mode. A
+// store file that can only be read (a read-only file or folder) is opened read-only.
 Opened open(const std::filesystem::path& file);
 
 // Renames the file to "<file>.corrupt-<N>" (first free N) and its -wal/-shm side files

@@ -40,7 +40,8 @@ AppSettings AppSettings::parse(ContentFiles& files, const std::string& file) {
 }
 
 AppSettings AppSettings::loadOrDefaults(ContentFiles& files, const std::string& file) {
-    if (!std::filesystem::exists(files.resolve(file))) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(files.resolve(file), ec).type() == std::filesystem::file_type::not_found) {
         log::info(file + ": not there; the app's defaults apply");
         return {};
     }

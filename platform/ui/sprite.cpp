@@ -106,9 +106,7 @@ SpriteData readSprite(ContentFiles& files, const std::string& path) {
     if (isJson(path))
         return parseSprite(files.json(path)->root(), path,
                            [&](const std::string& texture) { return pictureSizeIn(files, texture); });
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(files.resolve(path), ec))
-        throw SceneError(path + ": there is no such texture file");
+    readContentFile(files, path);  // the picture must be there to be read
     SpriteData s;
     s.texture = path;
     s.size = pictureSizeIn(files, path);

@@ -115,7 +115,7 @@ const BadFile kBadFiles[] = {
     {"DuplicateState", "duplicate_state.json", "/states/1/name: state 'A' is defined twice"},
     {"DuplicateClip", "duplicate_clip.json", "/clips/A: clip 'A' is defined twice"},
     {"BadSyntax", "syntax.json", "invalid JSON at line 2..."},
-    {"MissingFile", "absent.json", "cannot read the file"},
+    {"MissingFile", "absent.json", "cannot read the file: there is no such file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, AnimatorBadControllerTest, testing::ValuesIn(kBadFiles),

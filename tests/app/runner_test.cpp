@@ -157,8 +157,8 @@ TEST_F(RunnerErrorTest, MalformedCommandsStopAtTheirLine) {
         {"run inf", "expected seconds, got 'inf'"},
         {"run -1", "seconds cannot be negative"},
         {"run 1 2", "unexpected text: 2"},
-        {"framerate 0", "expected frames per second, got '0'"},
-        {"framerate 30fps", "expected frames per second, got '30fps'"},
+        {"framerate 0", "expected frames per second from 1 to 10000, got '0'"},
+        {"framerate 30fps", "expected frames per second from 1 to 10000, got '30fps'"},
         {"framerate 30 60", "unexpected text: 60"},
         {"seed soon", "expected a seed number, got 'soon'"},
         {"seed -1", "expected a seed number, got '-1'"},
@@ -199,6 +199,32 @@ TEST_F(RunnerErrorTest, MalformedCommandsStopAtTheirLine) {
         {"touch /Truck", "'touch' is not available yet: it needs the physics module"},
     };
     for (const ErrorCase& c : cases) expectStopsAtLineTwo(c);
+}
+
+TEST_F(RunnerErrorTest, NumbersTooLargeForTheirCommandStopAtTheirLine) {
+    const ErrorCase cases[] = {
+        {"run 1e308", "at most 86400 seconds (a day) run at once, got 1e308"},
+        {"run 86400.5", "at most 86400 seconds (a day) run at once, got 86400.5"},
+        {"frames 5184001", "at most 5184000 frames (a day at the current frame rate) run at once, got 5184001"},
+        {"frames 99999999999999999999", "expected a number of frames, got '99999999999999999999'"},
+        {"framerate 1e308", "expected frames per second from 1 to 10000, got '1e308'"},
+        {"framerate 10001", "expected frames per second from 1 to 10000, got '10001'"},
+        {"framerate 1e-300", "expected frames per second from 1 to 10000, got '1e-300'"},
+        {"seed 99999999999999999999", "expected a seed number, got '99999999999999999999'"},
+        {"prefs set Key float 1e308", "'1e308' is not a valid float"},
+        {"prefs set Key float -3.5e38", "'-3.5e38' is not a valid float"},
+        {"expect pref Key float 1e39", "'1e39' is not a valid float"},
+        {"expect Probe.count ~= 3 1e308", "the tolerance must be a number, got '1e308'"},
+        {"set Probe.count = 1e308", "'1e308' is not a number"},
+        {"set Probe.count = 99999999999", "'99999999999' is not a number"},
+    };
+    for (const ErrorCase& c : cases) expectStopsAtLineTwo(c);
+}
+
+TEST_F(RunnerTest, TheFrameLimitFollowsTheFrameRate) {
+    const Result r = run({"framerate 1", "frames 86401"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, "at most 86400 frames (a day at the current frame rate) run at once")) << r.out;
 }
 
 TEST_F(RunnerErrorTest, MalformedExpectationsStopAtTheirLine) {

@@ -193,7 +193,12 @@ TEST_F(audio_wav_file, ClipIsNamedAfterTheFileAndKnowsItsLength) {
 
 TEST_F(audio_wav_file, MissingOrTruncatedFilesAreRefusedWithTheirName) {
     EXPECT_THAT([&] { AudioClip::load(dir / "none.wav", "sounds/none.wav"); },
-                testing::ThrowsMessage<AudioFileError>(testing::StrEq("sounds/none.wav: cannot read the file")));
+                testing::ThrowsMessage<AudioFileError>(
+                    testing::StrEq("sounds/none.wav: cannot read the file: there is no such file")));
+    std::filesystem::create_directories(dir / "folder.wav");
+    EXPECT_THAT([&] { AudioClip::load(dir / "folder.wav", "sounds/folder.wav"); },
+                testing::ThrowsMessage<AudioFileError>(
+                    testing::StrEq("sounds/folder.wav: cannot read the file: it is a directory")));
     auto bytes = good();
     writeFile(dir / "short.wav", cut(bytes, bytes.size() - 1));
     EXPECT_THAT([&] { AudioClip::load(dir / "short.wav"); },

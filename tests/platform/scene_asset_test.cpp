@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -73,6 +74,15 @@ void ensureAssetTestTypes() {
             return &n;
         };
         platform::registerAssetKind(std::move(kind));
+        // A module whose check fails with something other than a SceneError (a stream's
+        // exception, say).
+        platform::AssetKind fragile;
+        fragile.prefix = "testfragile";
+        fragile.type = typeid(Note);
+        fragile.check = [](platform::ContentFiles&, const std::string&) {
+            throw std::ios_base::failure("basic_filebuf::underflow error reading the file");
+        };
+        platform::registerAssetKind(std::move(fragile));
     });
 }
 
@@ -136,6 +146,9 @@ const BadAsset kBadAssets[] = {
      "scenes/bad/asset_unknown_kind.json: /objects/0/components/0/fields/note: unknown asset kind 'sound' in 'sound:horn.ogg'"},
     {"AssetIntoComponentField", "bad/asset_into_component_field",
      "scenes/bad/asset_into_component_field.json: /objects/0/components/0/fields/peer: expected a TestProbe, got a testnote asset"},
+    {"AssetCheckThrowsSomethingElse", "bad/asset_check_throws",
+     "scenes/bad/asset_check_throws.json: /objects/0/components/0/fields/anything: testfragile:notes/hello.txt: "
+     "basic_filebuf::underflow error reading the file"},
     {"ObjectIntoAssetField", "bad/object_into_asset_field",
      "scenes/bad/object_into_asset_field.json: /objects/0/components/0/fields/note: 'R' has no TestNote"},
 };

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace coretest {
 namespace {
@@ -32,6 +35,58 @@ TEST_F(LifecycleTest, AttachedHierarchyWakesAndEnablesEverythingBeforeAnyStart) 
     frame();
     EXPECT_EQ(only("update"), (Strings{"A.update", "B.update", "C.update"}));
     EXPECT_EQ(only("start"), Strings{}) << "start runs once";
+}
+
+TEST_F(LifecycleTest, ManyRootsJoinInTheOrderGivenAndTheOtherDetachedRootsStayOut) {
+    constexpr int kRoots = 3000;
+    // Detached roots that do not join (templates), made before, among and after the others.
+    std::vector<GameObject*> roots, templates{recorderObject("TemplateFirst", nullptr, true)};
+    for (int k = 0; k < kRoots; ++k) {
+        const std::string name = "R" + std::to_string(k);
+        GameObject* o = recorderObject(name, nullptr, true);
+        if (k % 3 == 0) recorderObject(name + "Child", o);
+        if (k % 7 == 0) o->setActive(false);
+        roots.push_back(o);
+        if (k % 1000 == 500) templates.push_back(recorderObject("Template" + std::to_string(k), nullptr, true));
+    }
+    templates.push_back(recorderObject("TemplateLast", nullptr, true));
+
+    // Not the order they were made in: the scene keeps the order it is given.
+    std::vector<GameObject*> order(roots.rbegin(), roots.rend());
+    std::rotate(order.begin(), order.begin() + kRoots / 3, order.end());
+    std::vector<GameObject*> asked = order;
+    asked.push_back(order[5]);  // a second time, when it is in the scene already
+    asked.push_back(nullptr);
+    testsupport::LogCapture errors;
+    world->attachToScene(asked);
+    EXPECT_EQ(errors.count("only a detached root object can join the scene"), 2) << errors.text();
+    EXPECT_EQ(world->sceneRoots(), order);
+
+    Strings woken;
+    for (GameObject* o : order) {
+        if (!o->activeSelf()) continue;
+        for (const std::string& name : {o->name(), o->name() + "Child"}) {
+            if (name != o->name() && o->transform().childCount() == 0) continue;
+            woken.push_back(name + ".awake");
+            woken.push_back(name + ".onEnable");
+        }
+    }
+    EXPECT_EQ(journal(), woken);
+    for (GameObject* t : templates) EXPECT_FALSE(t->activeInHierarchy()) << t->name();
+
+    // The templates are still detached roots: they can join later, after the others.
+    journal().clear();
+    world->attachToScene(templates);
+    EXPECT_TRUE(errors.lines.size() == 2) << errors.text();
+    ASSERT_EQ(world->sceneRoots().size(), order.size() + templates.size());
+    EXPECT_TRUE(std::equal(templates.begin(), templates.end(), world->sceneRoots().end() - templates.size()));
+    EXPECT_EQ(only("awake").size(), templates.size());
+
+    // Every root leaves with the scene.
+    journal().clear();
+    world->clearScene();
+    EXPECT_TRUE(world->sceneRoots().empty());
+    EXPECT_EQ(world->objectCount(), 0u);
 }
 
 // Instantiates its template while waking, and configures the copy before the copy starts.

@@ -219,7 +219,7 @@ TEST(PictureTest, DecodedTexturesAreRgbaWithMipmapsUnlessToldAndKeepTheirName) {
     EXPECT_EQ(fromFile.texture->hash(), d.texture->hash());
     platform::DecodedPicture missing = platform::decodePictureFile(file);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(missing.error, file.string() + ": cannot open the file");
+    EXPECT_EQ(missing.error, file.string() + ": cannot read the file: there is no such file");
 }
 
 struct BadBytes {

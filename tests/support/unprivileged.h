@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,9 @@ inline std::string dropRoot() {
     if (::setuid(kUnprivilegedUser) != 0) return std::string("setuid(65534): ") + std::strerror(errno);
     // A process that could get root back has not dropped it.
     if (::setuid(0) == 0 || ::geteuid() == 0) return "root could be taken back after setuid(65534)";
+    // Changing the user makes a process undumpable, which would hide /proc/self from the
+    // sanitizers' runtime.
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
     return {};
 }
 

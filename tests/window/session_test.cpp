@@ -81,6 +81,32 @@ TEST_F(SessionTest, AnUnknownFirstSceneIsReportedByTheHeadlessRun) {
     EXPECT_THROW(other.loadFirstScene(), platform::SceneError);
 }
 
+TEST_F(SessionTest, AHeadlessRunLongerThanADayIsRefused) {
+    options.scene = "WindowTest";
+    GameSession session(options);
+    for (double seconds : {1e308, 86400.5, -1.0}) {
+        std::ostringstream out;
+        EXPECT_EQ(session.runHeadless(seconds, out), 2) << seconds;
+        EXPECT_NE(out.str().find("from 0 to 86400 seconds (a day)"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("ran "), std::string::npos) << out.str();
+    }
+    EXPECT_EQ(session.scenes().activeSceneIndex(), -1) << "nothing was loaded";
+}
+
+TEST_F(SessionTest, AScriptThatCannotBeReadStopsWithExitCodeTwo) {
+    GameSession session(options);
+    const std::filesystem::path folder = data / "scripts.scn";
+    std::filesystem::create_directories(folder);
+    std::ostringstream out;
+    EXPECT_EQ(session.runScript(folder.string(), out), 2);
+    EXPECT_NE(out.str().find(folder.string() + ": cannot read the file: it is a directory"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
+    std::ostringstream missing;
+    EXPECT_EQ(session.runScript((data / "none.scn").string(), missing), 2);
+    EXPECT_NE(missing.str().find("there is no such file"), std::string::npos) << missing.str();
+}
+
 TEST_F(SessionTest, HeadlessRunsDrawThroughTheNullDevice) {
     options.scene = "WindowTest";
     GameSession session(options);

@@ -1,12 +1,12 @@
 #include "platform/packages/adsdk/ad_settings.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/scene/content_files.h"
+#include "platform/scene/scene_error.h"
 
 namespace platform::ads {
 
@@ -69,11 +69,13 @@ AdSettings AdSettings::parse(std::string_view text_, const std::string& source) 
 }
 
 AdSettings AdSettings::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AdSettingsError(file.string() + ": cannot be read");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), file.string());
+    std::string text;
+    try {
+        text = readWholeFile(file, file.string());
+    } catch (const SceneError& e) {
+        throw AdSettingsError(e.what());
+    }
+    return parse(text, file.string());
 }
 
 AdSettings AdSettings::loadOrDefaults(const std::filesystem::path& file) {
