@@ -110,7 +110,7 @@ struct Yard {
     }
 };
 
-// The argument: terrain samples per side (257: 3.9 m cells; 129: 7.8 m cells).
+// The argument: terrain samples per side (513: 1.95 m cells; 257: 3.9 m cells; 129: 7.8 m cells).
 void BM_PhysicsStepTruckTrailerTerrain(benchmark::State& state) {
     platform::log::setStderrEnabled(false);
     Yard yard(static_cast<int>(state.range(0)));
@@ -128,7 +128,7 @@ void BM_PhysicsStepTruckTrailerTerrain(benchmark::State& state) {
     state.counters["speed"] = yard.truck->velocity().magnitude();
     platform::log::setStderrEnabled(true);
 }
-BENCHMARK(BM_PhysicsStepTruckTrailerTerrain)->Arg(257)->Arg(129)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepTruckTrailerTerrain)->Arg(513)->Arg(257)->Arg(129)->Unit(benchmark::kMicrosecond);
 
 // The same yard with the two bodies held clear of the ground (as a raycast vehicle's chassis
 // rides on its wheel rays): everything but the box-on-terrain contacts.
