@@ -1,9 +1,9 @@
 #pragma once
 // TerrainContactAlgorithm: convex shapes against a TerrainShape. Bullet's own convex-concave
-// algorithm does the work, on the triangles TerrainShape::trianglesNear leaves it, so its
-// contacts are the ones it would find on all of them: GJK runs only on triangles within reach.
-// A heightfield that is not a TerrainShape gets Bullet's algorithm unchanged. With no budget
-// (0) its contacts are exactly Bullet's; with one, at most that many triangles per convex.
+// algorithm does the work, on the triangles TerrainShape::trianglesNear leaves it: GJK runs
+// only on triangles within reach, and on at most a budget of them per convex and step. With no
+// budget (0) its contacts are exactly Bullet's. A heightfield that is not a TerrainShape gets
+// Bullet's algorithm unchanged.
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
@@ -13,7 +13,7 @@ namespace platform::physics_detail {
 class TerrainContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     // Triangles one convex meets a terrain on per step, at most.
-    static constexpr int kBudget = 6;
+    static constexpr int kBudget = 5;
 
     TerrainContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                             const btCollisionObjectWrapper* body0,

@@ -14,10 +14,9 @@ int quantized(btScalar v) {
 
 // Bits of the box's slabs a point lies beyond: a triangle whose corners all share a bit lies
 // wholly beyond that face of the box.
-uint8_t outside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
-    return static_cast<uint8_t>((p.x() < lo.x()) | (p.x() > hi.x()) << 1 | (p.y() < lo.y()) << 2 |
-                                (p.y() > hi.y()) << 3 | (p.z() < lo.z()) << 4 |
-                                (p.z() > hi.z()) << 5);
+int outside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
+    return (p.x() < lo.x()) | (p.x() > hi.x()) << 1 | (p.y() < lo.y()) << 2 |
+           (p.y() > hi.y()) << 3 | (p.z() < lo.z()) << 4 | (p.z() > hi.z()) << 5;
 }
 
 }  // namespace
@@ -26,18 +25,26 @@ TerrainShape::TerrainShape(int columns, int rows, const float* heights, float mi
                            float maxHeight)
     : btHeightfieldTerrainShape(columns, rows, heights, minHeight, maxHeight, 1, false) {}
 
-btVector3 TerrainShape::vertexAt(int x, int z) const {
-    const btScalar h = m_heightfieldDataFloat[z * m_heightStickWidth + x];
-    return btVector3((-m_width / btScalar(2.0)) + x, h - m_localOrigin.getY(),
-                     (-m_length / btScalar(2.0)) + z) *
-           m_localScaling;
+void TerrainShape::handOver(btTriangleCallback* callback, int x, int z, bool second) const {
+    btVector3 v[3];
+    if (second) {
+        getVertex(x + 1, z, v[0]);
+        getVertex(x, z + 1, v[1]);
+        getVertex(x + 1, z + 1, v[2]);
+    } else {
+        getVertex(x, z, v[0]);
+        getVertex(x, z + 1, v[1]);
+        getVertex(x + 1, z, v[2]);
+    }
+    callback->processTriangle(v, 2 * x + second, z);
 }
 
 void TerrainShape::trianglesNear(btTriangleCallback* callback, const btVector3& aabbMin,
                                  const btVector3& aabbMax, const btTransform& boxInShape,
                                  const btVector3& lo, const btVector3& hi, btScalar reach,
                                  int budget) const {
-    // The cells processAllTriangles walks: the box in grid units, rounded, one more each side.
+    // The cells processAllTriangles walks (the box in grid units, rounded, one more each side),
+    // less those farther than reach off the box's bounds.
     const btVector3 inverse(1.f / m_localScaling[0], 1.f / m_localScaling[1],
                             1.f / m_localScaling[2]);
     btVector3 gridMin = aabbMin * inverse + m_localOrigin;
@@ -46,106 +53,140 @@ void TerrainShape::trianglesNear(btTriangleCallback* callback, const btVector3& 
     gridMin.setMin(m_localAabbMax);
     gridMax.setMax(m_localAabbMin);
     gridMax.setMin(m_localAabbMax);
-    const int startX = std::max(0, quantized(gridMin.x()) - 1);
-    const int endX = std::min(m_heightStickWidth - 1, quantized(gridMax.x()) + 1);
-    const int startZ = std::max(0, quantized(gridMin.z()) - 1);
-    const int endZ = std::min(m_heightStickLength - 1, quantized(gridMax.z()) + 1);
+    const btVector3 nearMin = (aabbMin - btVector3(reach, reach, reach)) * inverse + m_localOrigin;
+    const btVector3 nearMax = (aabbMax + btVector3(reach, reach, reach)) * inverse + m_localOrigin;
+    auto first = [](btScalar v) { return static_cast<int>(std::floor(v)); };
+    auto last = [](btScalar v) { return static_cast<int>(std::ceil(v)); };
+    const int startX = std::max({0, quantized(gridMin.x()) - 1, first(nearMin.x())});
+    const int endX =
+        std::min({m_heightStickWidth - 1, quantized(gridMax.x()) + 1, last(nearMax.x())});
+    const int startZ = std::max({0, quantized(gridMin.z()) - 1, first(nearMin.z())});
+    const int endZ =
+        std::min({m_heightStickLength - 1, quantized(gridMax.z()) + 1, last(nearMax.z())});
     if (startX >= endX || startZ >= endZ) return;
 
-    // Grid points in the box's frame, and the slabs around it that reach covers.
+    // Grid points in the box's frame, row by row: the vertex of (x, z) is (x - w / 2, h - o, z -
+    // l / 2) scaled, and the frame change is linear in x, z and h.
     const btTransform toBox = boxInShape.inverse();
+    const btMatrix3x3& r = toBox.getBasis();
+    const btVector3 stepX = r.getColumn(0) * m_localScaling.x();
+    const btVector3 stepZ = r.getColumn(2) * m_localScaling.z();
+    const btVector3 stepH = r.getColumn(1) * m_localScaling.y();
+    const btVector3 origin =
+        toBox(btVector3(-m_width / 2, -m_localOrigin.getY(), -m_length / 2) * m_localScaling);
     const btVector3 near(reach, reach, reach);
     const btVector3 boxLo = lo - near, boxHi = hi + near;
     const int span = endX - startX + 1;
+    rows_.resize(2 * static_cast<size_t>(span));
     codes_.resize(2 * static_cast<size_t>(span));
-    uint8_t* below = codes_.data();
-    uint8_t* above = below + span;
-    auto codeRow = [&](int z, uint8_t* out) {
-        for (int x = startX; x <= endX; ++x)
-            out[x - startX] = outside(toBox(vertexAt(x, z)), boxLo, boxHi);
+    btVector3* below = rows_.data();
+    btVector3* above = below + span;
+    int* belowCodes = codes_.data();
+    int* aboveCodes = belowCodes + span;
+    auto placeRow = [&](int z, btVector3* out, int* codes) {
+        const float* h = m_heightfieldDataFloat + z * m_heightStickWidth;
+        const btVector3 row = origin + stepZ * btScalar(z);
+        for (int x = startX; x <= endX; ++x) {
+            btVector3& p = out[x - startX];
+            p = row + stepX * btScalar(x) + stepH * h[x];
+            codes[x - startX] = outside(p, boxLo, boxHi);
+        }
+    };
+    // Bullet's test of a triangle's heights against the box's, on its exact vertex heights.
+    const btScalar upMin = aabbMin.y(), upMax = aabbMax.y();
+    auto height = [&](int x, int z) {
+        return (m_heightfieldDataFloat[z * m_heightStickWidth + x] - m_localOrigin.getY()) *
+               m_localScaling.getY();
     };
 
-    // The box's centre, axes and half sizes in this frame; the footprint's quarters are split
-    // along the two box axes that lie flattest.
-    const btMatrix3x3& axes = boxInShape.getBasis();
-    const btVector3 middle = btScalar(0.5) * (lo + hi);
-    const btVector3 centre = boxInShape(middle);
-    const btVector3 half = btScalar(0.5) * (hi - lo);
-    const btVector3 up = axes.getRow(1).absolute();
+    // The footprint's quarters are split along the two box axes that lie flattest.
+    const btVector3 up = boxInShape.getBasis().getRow(1).absolute();
     const int steep = up.x() >= up.y() ? (up.x() >= up.z() ? 0 : 2) : (up.y() >= up.z() ? 1 : 2);
     const int across = steep == 0 ? 1 : 0, along = steep == 2 ? 1 : 2;
+    const btVector3 middle = btScalar(0.5) * (lo + hi);
+    const btVector3 half = (btScalar(0.5) * (hi - lo)).absolute() + btVector3(1e-4f, 1e-4f, 1e-4f);
 
     found_.clear();
-    const btScalar upMin = aabbMin.y(), upMax = aabbMax.y();
-    auto consider = [&](const btVector3* v, int part, int index) {
-        // How far the box reaches past the triangle's plane, from above or below.
-        const btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
+    auto consider = [&](const btVector3& a, const btVector3& b, const btVector3& c, int x, int z,
+                        bool second) {
+        // How deep the triangle reaches into the box (in the box's frame, where the box is
+        // lo..hi), as the least overlap along the box's axes and the triangle's normal: clear of
+        // it when negative.
+        btVector3 low = a, high = a;
+        low.setMin(b);
+        low.setMin(c);
+        high.setMax(b);
+        high.setMax(c);
+        btScalar depth = std::min({hi.x() - low.x(), high.x() - lo.x(), hi.y() - low.y(),
+                                   high.y() - lo.y(), hi.z() - low.z(), high.z() - lo.z()});
+        const btVector3 n = (b - a).cross(c - a);
         const btScalar length = n.length();
-        btScalar depth = reach;
         if (length > 0) {
-            const btScalar height = n.dot(centre - v[0]) / length;
-            const btScalar radius = (std::fabs(n.dot(axes.getColumn(0))) * half.x() +
-                                     std::fabs(n.dot(axes.getColumn(1))) * half.y() +
-                                     std::fabs(n.dot(axes.getColumn(2))) * half.z()) /
+            const btScalar over = std::fabs(n.dot(middle - a)) / length;
+            const btScalar radius = (std::fabs(n.x()) * half.x() + std::fabs(n.y()) * half.y() +
+                                     std::fabs(n.z()) * half.z()) /
                                     length;
-            if (std::fabs(height) - radius > reach) return;  // clear of it across its plane
-            depth = radius - height;
+            if (over - radius > reach) return;  // clear of it across its plane
+            depth = std::min(depth, radius - over);
         }
-        // Triangles beside the footprint rank lower by how far their centre lies off it.
-        const btVector3 at = toBox((v[0] + v[1] + v[2]) * btScalar(1.0 / 3.0));
-        for (int axis : {across, along})
-            depth -= std::max({lo[axis] - at[axis], at[axis] - hi[axis], btScalar(0)});
+        // Its quarter of the footprint and how far out in it (0 at the middle, 1 at the edge);
+        // one whose centre lies off the footprint ranks lower by how far off.
+        const btVector3 at = (a + b + c) * btScalar(1.0 / 3.0);
         const int quarter = (at[across] > middle[across]) | (at[along] > middle[along]) << 1;
-        found_.push_back(Candidate{{v[0], v[1], v[2]}, depth, part, index, quarter, false});
+        btScalar out = 0;
+        for (int axis : {across, along}) {
+            const btScalar off = std::fabs(at[axis] - middle[axis]) - half[axis];
+            depth -= std::max(btScalar(0), off);
+            out += btScalar(0.5) * std::min(btScalar(1), btScalar(1) + off / half[axis]);
+        }
+        found_.push_back(Candidate{depth, out, x, z, second, quarter, false});
     };
 
-    codeRow(startZ, below);
+    placeRow(startZ, below, belowCodes);
     for (int z = startZ; z < endZ; ++z) {
-        codeRow(z + 1, above);
+        placeRow(z + 1, above, aboveCodes);
         for (int x = startX; x < endX; ++x) {
             const int i = x - startX;
-            const uint8_t c00 = below[i], c10 = below[i + 1], c01 = above[i], c11 = above[i + 1];
+            const btVector3 &p00 = below[i], &p10 = below[i + 1], &p01 = above[i],
+                            &p11 = above[i + 1];
+            const int c00 = belowCodes[i], c10 = belowCodes[i + 1], c01 = aboveCodes[i],
+                      c11 = aboveCodes[i + 1];
             if (c00 & c10 & c01 & c11) continue;
-            // Bullet's two triangles of the cell, its vertices and its test of their heights
-            // (the second with the whole cell's).
-            btVector3 v[3];
-            getVertex(x, z, v[0]);
-            getVertex(x, z + 1, v[1]);
-            getVertex(x + 1, z, v[2]);
-            btScalar low = std::min({v[0].y(), v[1].y(), v[2].y()});
-            btScalar high = std::max({v[0].y(), v[1].y(), v[2].y()});
-            if (!(c00 & c01 & c10) && !(low > upMax || high < upMin)) consider(v, 2 * x, z);
-            btVector3 w[3];
-            getVertex(x + 1, z, w[0]);
-            getVertex(x, z + 1, w[1]);
-            getVertex(x + 1, z + 1, w[2]);
-            low = std::min(low, w[2].y());
-            high = std::max(high, w[2].y());
-            if (!(c10 & c01 & c11) && !(low > upMax || high < upMin)) consider(w, 2 * x + 1, z);
+            // Bullet tests the first triangle's heights, and the second with the whole cell's.
+            const btScalar h00 = height(x, z), h01 = height(x, z + 1), h10 = height(x + 1, z);
+            const btScalar h11 = height(x + 1, z + 1);
+            btScalar low = std::min({h00, h01, h10}), high = std::max({h00, h01, h10});
+            if (!(c00 & c01 & c10) && !(low > upMax || high < upMin))
+                consider(p00, p01, p10, x, z, false);
+            low = std::min(low, h11);
+            high = std::max(high, h11);
+            if (!(c10 & c01 & c11) && !(low > upMax || high < upMin))
+                consider(p10, p01, p11, x, z, true);
         }
         std::swap(below, above);
+        std::swap(belowCodes, aboveCodes);
     }
 
-    const size_t n = found_.size();
-    if (budget > 0 && n > static_cast<size_t>(budget)) {
-        // The deepest under each quarter, then the deepest of the rest; ties to the first found.
-        auto deepest = [&](int quarter) -> Candidate* {
-            Candidate* best = nullptr;
-            for (Candidate& c : found_)
-                if (!c.chosen && (quarter < 0 || c.quarter == quarter) &&
-                    (!best || c.depth > best->depth))
-                    best = &c;
-            return best;
-        };
+    if (budget > 0 && found_.size() > static_cast<size_t>(budget)) {
+        // Under each quarter the deepest, the outermost of those alike (as a manifold keeps the
+        // points that span most); then the deepest of the rest. Ties go to the first found.
+        Candidate* best[4] = {};
+        for (Candidate& c : found_)
+            if (!best[c.quarter] || c.corner() > best[c.quarter]->corner()) best[c.quarter] = &c;
         int left = budget;
-        for (int q = 0; q < 4 && left > 0; ++q)
-            if (Candidate* c = deepest(q)) c->chosen = true, --left;
-        for (; left > 0; --left) deepest(-1)->chosen = true;
+        for (Candidate* c : best)
+            if (c && left > 0) c->chosen = true, --left;
+        for (; left > 0; --left) {
+            Candidate* next = nullptr;
+            for (Candidate& c : found_)
+                if (!c.chosen && (!next || c.depth > next->depth)) next = &c;
+            next->chosen = true;
+        }
     } else {
         for (Candidate& c : found_) c.chosen = true;
     }
-    for (Candidate& c : found_)
-        if (c.chosen) callback->processTriangle(c.v, c.part, c.index);
+    for (const Candidate& c : found_)
+        if (c.chosen) handOver(callback, c.x, c.z, c.second);
 }
 
 }  // namespace platform::physics_detail

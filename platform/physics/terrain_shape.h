@@ -7,12 +7,13 @@
 // of a step, and it grew with the grid's resolution. trianglesNear() gives the triangles
 // processAllTriangles() would, in the same order, with the same vertices and indices, less those
 // it proves lie out of reach of the convex; and where more than a budget remain, a spread of the
-// deepest: the deepest under each quarter of the convex's footprint, then the deepest others.
-// A manifold keeps four points, spread and deepest first, so that is what it would have kept.
+// deepest: the deepest under each quarter of the convex's footprint (the outermost of those
+// nearly as deep), then the deepest others.
+// A manifold keeps four points, spread and deepest first, so those are the points it would
+// have kept; the box lies on the same surface however many triangles it is drawn with.
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace platform::physics_detail {
@@ -32,18 +33,26 @@ public:
 
 private:
     struct Candidate {
-        btVector3 v[3];
-        btScalar
-            depth;  // how far the box reaches past the triangle's plane (clear of it when negative)
-        int part, index;
+        // How deep the triangle reaches into the box (clear of it when negative; less how far
+        // its centre lies off the box's footprint), and how far out under the box its centre
+        // lies (0 at the middle, 1 at the edges).
+        btScalar depth, out;
+        int x, z;     // its cell
+        bool second;  // the cell's second triangle
         int quarter;  // of the box's footprint the triangle's centre lies under
         bool chosen;
+
+        // The rank of a quarter's candidates: depth, then a centimetre for lying at the edge.
+        btScalar corner() const { return depth + btScalar(0.01) * out; }
     };
 
-    // Bullet's vertex for grid point (x, z), computed as getVertex() does.
-    btVector3 vertexAt(int x, int z) const;
+    // Hands over a cell's first or second triangle as processAllTriangles does.
+    void handOver(btTriangleCallback* callback, int x, int z, bool second) const;
 
-    mutable std::vector<uint8_t> codes_;  // outside-the-box bits of two rows of grid points
+    // Scratch kept between calls: two rows of grid points in the box's frame and their
+    // outside-the-box bits, and the triangles found in reach.
+    mutable std::vector<btVector3> rows_;
+    mutable std::vector<int> codes_;
     mutable std::vector<Candidate> found_;
 };
 

@@ -209,6 +209,29 @@ TEST_F(TerrainBodyTest, ABoxIsTestedAgainstABoundedNumberOfTrianglesHoweverFineT
     }
 }
 
+TEST_F(TerrainBodyTest, ABoxDraggedOverRoughFineGroundStaysOnItsSurface) {
+    const platform::TerrainData& ground = terrain(513, 0.05f, 0.3f);
+    GameObject* box = crate({0, 41.5f, 0});
+    float deepest = 1, highest = -1;
+    for (int k = 0; k < 200; ++k) {
+        if (rb(box)->velocity().magnitude() < 3)
+            rb(box)->addForce({2000, 0, 800});  // a walking pace
+        steps(1);
+        if (k < 50) continue;  // landed by then
+        // Its bottom corners against the ground under them.
+        for (Vec3 corner :
+             {Vec3{-2, -0.5f, -1}, Vec3{2, -0.5f, -1}, Vec3{-2, -0.5f, 1}, Vec3{2, -0.5f, 1}}) {
+            const Vec3 at = box->transform().transformPoint(corner);
+            const float gap = at.y - ground.heightAt(at.x + 32, at.z + 32);
+            deepest = std::min(deepest, gap);
+            highest = std::max(highest, gap);
+        }
+    }
+    EXPECT_GT(deepest, -0.05f) << "no corner sinks into the ground";
+    EXPECT_LT(highest, 0.8f) << "it rides on the ground, not flying off it";
+    EXPECT_GT(box->transform().position().x, 5) << "and it got going";
+}
+
 struct Grid {
     int samples;
     float rise;
