@@ -23,7 +23,11 @@ int outside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
 
 TerrainShape::TerrainShape(int columns, int rows, const float* heights, float minHeight,
                            float maxHeight)
-    : btHeightfieldTerrainShape(columns, rows, heights, minHeight, maxHeight, 1, false) {}
+    : btHeightfieldTerrainShape(columns, rows, heights, minHeight, maxHeight, 1, false) {
+    // Height ranges of 16 x 16 cell chunks: long rays skip the chunks they pass above or below.
+    // The heights never change under a built shape (an edited terrain builds a new one).
+    buildAccelerator();
+}
 
 void TerrainShape::handOver(btTriangleCallback* callback, int x, int z, bool second) const {
     btVector3 v[3];

@@ -8,9 +8,12 @@
 // processAllTriangles() would, in the same order, with the same vertices and indices, less those
 // it proves lie out of reach of the convex; and where more than a budget remain, a spread of the
 // deepest: the deepest under each quarter of the convex's footprint (the outermost of those
-// nearly as deep), then the deepest others.
-// A manifold keeps four points, spread and deepest first, so those are the points it would
-// have kept; the box lies on the same surface however many triangles it is drawn with.
+// nearly as deep), then the deepest others. A manifold keeps four points, spread and deepest
+// first, so those are the points it would have kept; the box lies on the same surface however
+// many triangles it is drawn with.
+//
+// Rays use Bullet's chunked walk of the grid (buildAccelerator): long ones skip the chunks they
+// pass above.
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
