@@ -110,19 +110,39 @@ void TerrainShape::trianglesNear(btTriangleCallback* callback, const btVector3& 
     const btVector3 middle = btScalar(0.5) * (lo + hi);
     const btVector3 half = (btScalar(0.5) * (hi - lo)).absolute() + btVector3(1e-4f, 1e-4f, 1e-4f);
 
+    // With a budget, a triangle that cannot rank among the chosen is dropped before its plane is
+    // worked out: the budget's deepest so far and each quarter's best bound what it must beat.
     found_.clear();
+    int kept = 0;  // depths in deepest_, deepest first
+    deepest_.resize(static_cast<size_t>(std::max(budget, 0)));
+    btScalar bestOf[4] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+    const btScalar third = btScalar(1.0 / 3.0);
     auto consider = [&](const btVector3& a, const btVector3& b, const btVector3& c, int x, int z,
-                        bool second) {
+                        bool second) __attribute__((always_inline)) {
         // How deep the triangle reaches into the box (in the box's frame, where the box is
         // lo..hi), as the least overlap along the box's axes and the triangle's normal: clear of
         // it when negative.
-        btVector3 low = a, high = a;
-        low.setMin(b);
-        low.setMin(c);
-        high.setMax(b);
-        high.setMax(c);
-        btScalar depth = std::min({hi.x() - low.x(), high.x() - lo.x(), hi.y() - low.y(),
-                                   high.y() - lo.y(), hi.z() - low.z(), high.z() - lo.z()});
+        btScalar depth = BT_LARGE_FLOAT;
+        for (int axis = 0; axis < 3; ++axis) {
+            const btScalar low = btMin(btMin(a[axis], b[axis]), c[axis]);
+            const btScalar high = btMax(btMax(a[axis], b[axis]), c[axis]);
+            depth = btMin(depth, btMin(hi[axis] - low, high - lo[axis]));
+        }
+        // Its quarter of the footprint and how far out in it (0 at the middle, 1 at the edge);
+        // one whose centre lies off the footprint ranks lower by how far off.
+        const btScalar atAcross = (a[across] + b[across] + c[across]) * third;
+        const btScalar atAlong = (a[along] + b[along] + c[along]) * third;
+        const int quarter = (atAcross > middle[across]) | (atAlong > middle[along]) << 1;
+        const btScalar beyondAcross = std::fabs(atAcross - middle[across]) - half[across];
+        const btScalar beyondAlong = std::fabs(atAlong - middle[along]) - half[along];
+        const btScalar off = btMax(btScalar(0), beyondAcross) + btMax(btScalar(0), beyondAlong);
+        const btScalar out =
+            btScalar(0.5) * (btMin(btScalar(1), btScalar(1) + beyondAcross / half[across]) +
+                             btMin(btScalar(1), btScalar(1) + beyondAlong / half[along]));
+        Candidate found{depth - off, out, x, z, second, quarter, false};
+        if (kept == budget && kept > 0 && found.depth < deepest_[kept - 1] &&
+            found.corner() <= bestOf[quarter])
+            return;
         const btVector3 n = (b - a).cross(c - a);
         const btScalar length = n.length();
         if (length > 0) {
@@ -131,19 +151,15 @@ void TerrainShape::trianglesNear(btTriangleCallback* callback, const btVector3& 
                                      std::fabs(n.z()) * half.z()) /
                                     length;
             if (over - radius > reach) return;  // clear of it across its plane
-            depth = std::min(depth, radius - over);
+            found.depth = btMin(depth, radius - over) - off;
         }
-        // Its quarter of the footprint and how far out in it (0 at the middle, 1 at the edge);
-        // one whose centre lies off the footprint ranks lower by how far off.
-        const btVector3 at = (a + b + c) * btScalar(1.0 / 3.0);
-        const int quarter = (at[across] > middle[across]) | (at[along] > middle[along]) << 1;
-        btScalar out = 0;
-        for (int axis : {across, along}) {
-            const btScalar off = std::fabs(at[axis] - middle[axis]) - half[axis];
-            depth -= std::max(btScalar(0), off);
-            out += btScalar(0.5) * std::min(btScalar(1), btScalar(1) + off / half[axis]);
+        found_.push_back(found);
+        bestOf[quarter] = btMax(bestOf[quarter], found.corner());
+        if (budget > 0 && (kept < budget || found.depth > deepest_[kept - 1])) {
+            int k = kept < budget ? kept++ : kept - 1;
+            for (; k > 0 && deepest_[k - 1] < found.depth; --k) deepest_[k] = deepest_[k - 1];
+            deepest_[k] = found.depth;
         }
-        found_.push_back(Candidate{depth, out, x, z, second, quarter, false});
     };
 
     placeRow(startZ, below, belowCodes);

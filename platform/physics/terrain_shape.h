@@ -57,6 +57,7 @@ private:
     mutable std::vector<btVector3> rows_;
     mutable std::vector<int> codes_;
     mutable std::vector<Candidate> found_;
+    mutable std::vector<btScalar> deepest_;  // depths of the budget's deepest so far
 };
 
 }  // namespace platform::physics_detail
