@@ -110,7 +110,7 @@ struct Yard {
     }
 };
 
-// The argument: terrain samples per side (257: 3.9 m cells; 129: 7.8 m cells).
+// The argument: terrain samples per side (513: 1.95 m cells; 257: 3.9 m cells; 129: 7.8 m cells).
 void BM_PhysicsStepTruckTrailerTerrain(benchmark::State& state) {
     platform::log::setStderrEnabled(false);
     Yard yard(static_cast<int>(state.range(0)));
@@ -128,7 +128,7 @@ void BM_PhysicsStepTruckTrailerTerrain(benchmark::State& state) {
     state.counters["speed"] = yard.truck->velocity().magnitude();
     platform::log::setStderrEnabled(true);
 }
-BENCHMARK(BM_PhysicsStepTruckTrailerTerrain)->Arg(257)->Arg(129)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepTruckTrailerTerrain)->Arg(513)->Arg(257)->Arg(129)->Unit(benchmark::kMicrosecond);
 
 // The same yard with the two bodies held clear of the ground (as a raycast vehicle's chassis
 // rides on its wheel rays): everything but the box-on-terrain contacts.
@@ -151,5 +151,25 @@ void BM_PhysicsStepTruckTrailerClearOfTheGround(benchmark::State& state) {
     platform::log::setStderrEnabled(true);
 }
 BENCHMARK(BM_PhysicsStepTruckTrailerClearOfTheGround)->Unit(benchmark::kMicrosecond);
+
+// Long rays over the same yard: from 2 m above the ground, slanting down by 1 in 20 to 1 in 200
+// in every direction, up to 800 m (lines of sight across the terrain). The argument is as above.
+void BM_RaycastAcrossTerrain(benchmark::State& state) {
+    platform::log::setStderrEnabled(false);
+    Yard yard(static_cast<int>(state.range(0)));
+    yard.physics.physicsStep(0.02f);
+    Lcg rng;
+    int hits = 0, rays = 0;
+    for (auto _ : state) {
+        const float a = rng.next(0, 6.2832f), drop = rng.next(0.005f, 0.05f);
+        const float x = rng.next(-300, 300), z = rng.next(-300, 300);
+        const Vec3 from{x, yard.ground(x, z) + 2, z};
+        hits += yard.physics.raycast(from, Vec3{std::cos(a), -drop, std::sin(a)}, 800).has_value();
+        ++rays;
+    }
+    state.counters["hitShare"] = rays ? static_cast<double>(hits) / rays : 0;
+    platform::log::setStderrEnabled(true);
+}
+BENCHMARK(BM_RaycastAcrossTerrain)->Arg(513)->Arg(129)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,13 +1,12 @@
 // Bullet shapes from collider fields, and the poses shapes and bodies take in Bullet.
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_world_impl.h"
+#include "platform/physics/terrain_shape.h"
 
 namespace platform::physics_detail {
 
@@ -106,8 +105,7 @@ std::unique_ptr<btCollisionShape> buildShape(const ShapeDesc& d, Vec3 s, bool on
             storage.heights.resize(t->heights().size());
             for (size_t k = 0; k < storage.heights.size(); ++k) storage.heights[k] = t->heights()[k] * hs;
             const auto [lo, hi] = std::minmax_element(storage.heights.begin(), storage.heights.end());
-            auto shape = std::make_unique<btHeightfieldTerrainShape>(t->columns(), t->rows(), storage.heights.data(),
-                                                                     *lo, *hi, 1, false);
+            auto shape = std::make_unique<TerrainShape>(t->columns(), t->rows(), storage.heights.data(), *lo, *hi);
             shape->setLocalScaling(btVector3(t->size().x * s.x / (t->columns() - 1), 1.0f,
                                              t->size().y * s.z / (t->rows() - 1)));
             return shape;

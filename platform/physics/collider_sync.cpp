@@ -163,6 +163,8 @@ void PhysicsWorld::Impl::detach(ColliderEntry& e) {
                 dynamics.removeCollisionObject(e.object.get());
                 std::erase(e.body->triggers, &e);
             } else {
+                // Bodies asleep on a static that goes (or is rebuilt) wake up to notice.
+                if (e.role == Role::Static) wakeAround(*e.object);
                 leaveBroadphase(*e.object);
             }
             e.object.reset();
@@ -323,6 +325,20 @@ void PhysicsWorld::Impl::wakeAroundMovedStatics() {
         };
         if (moved(o0)) wake(o1);
         if (moved(o1)) wake(o0);
+    }
+}
+
+void PhysicsWorld::Impl::wakeAround(const btCollisionObject& o) {
+    const btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == p ? pairs[i].m_pProxy1
+                                   : pairs[i].m_pProxy1 == p ? pairs[i].m_pProxy0
+                                                             : nullptr;
+        if (!other) continue;
+        auto* body = static_cast<btCollisionObject*>(other->m_clientObject);
+        if (body->getUserIndex() == kBodyObject && !body->isStaticOrKinematicObject()) body->activate(true);
     }
 }
 

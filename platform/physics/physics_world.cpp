@@ -30,6 +30,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dynamics.setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = childShapesMayMeet;
     gCompoundCompoundChildShapePairCallback = childShapesMayMeet;
+    // Convex shapes meet terrains only where they can reach them (see TerrainShape).
+    terrainContacts.install(dispatcher);
 }
 
 void PhysicsWorld::Impl::flush() {

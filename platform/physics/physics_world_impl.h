@@ -9,6 +9,8 @@
 //   contact_events.cpp   which pairs may meet; trigger and collision events and their delivery
 //   ray_casts.cpp        ray casts and the vehicle raycaster
 //   forced_overlaps.cpp  scripted touches
+// Terrains have a shape and a contact algorithm of their own (terrain_shape.h,
+// terrain_contact_algorithm.h).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +26,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain_contact_algorithm.h"
 
 namespace platform {
 
@@ -209,6 +212,7 @@ struct PhysicsWorld::Impl {
     bool upToDate(ColliderEntry& e, bool moved);
     void syncColliders();
     void wakeAroundMovedStatics();
+    void wakeAround(const btCollisionObject& o);
     void fieldsWritten(ColliderEntry& e);
     void refilterAll();
     BodyEntry* resolveBody(const Collider& c) const;
@@ -236,6 +240,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
+    physics_detail::TerrainContactAlgorithm::Creators terrainContacts;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

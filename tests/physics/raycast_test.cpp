@@ -165,6 +165,44 @@ TEST_F(RaycastTest, RaysDownOntoATerrainMeetItsSurfaceHeight) {
     EXPECT_FALSE(physics->raycast({-101, 100, 200}, {0, -1, 0})) << "outside the grid";
 }
 
+TEST_F(RaycastTest, LongSlantingRaysMeetATerrainWhereTheyFirstDipBelowIt) {
+    platform::TerrainData data(257, 257, {512, 512}, 30);
+    data.generateNoise({11, 5, 0.004f, 0.5f});
+    object("Ground", {-256, 0, -256})->addComponent<platform::TerrainCollider>()->terrainData = &data;
+    auto ground = [&](Vec3 p) { return data.heightAt(p.x + 256, p.z + 256); };
+    int hits = 0;
+    for (int k = 0; k < 24; ++k) {
+        const float a = k * 0.2618f, x = -60.0f + 5 * k, z = 50.0f - 4 * k;
+        const Vec3 from{x, ground({x, 0, z}) + 2, z};
+        const Vec3 dir = Vec3{std::cos(a), -0.01f - 0.005f * (k % 5), std::sin(a)}.normalized();
+        // Where the ray first passes below the surface, marched in 5 cm steps over the grid and
+        // halved down.
+        float found = -1;
+        for (float t = 0; t < 400 && found < 0; t += 0.05f) {
+            const Vec3 p = from + dir * t;
+            if (std::fabs(p.x) > 256 || std::fabs(p.z) > 256) break;  // off the grid
+            if (p.y < ground(p)) found = t;
+        }
+        if (found >= 0) {
+            float lo = found - 0.05f, hi = found;
+            for (int i = 0; i < 20; ++i) {
+                const float mid = 0.5f * (lo + hi);
+                ((from + dir * mid).y < ground(from + dir * mid) ? hi : lo) = mid;
+            }
+            found = hi;
+        }
+        const auto hit = physics->raycast(from, dir, 400);
+        if (found < 0) {
+            EXPECT_FALSE(hit) << "ray " << k;
+            continue;
+        }
+        ASSERT_TRUE(hit) << "ray " << k << " should meet the ground " << found << " m out";
+        EXPECT_NEAR(hit->distance, found, 0.02f) << "ray " << k;
+        ++hits;
+    }
+    EXPECT_GE(hits, 10) << "half the rays come down on the ground within the grid";
+}
+
 TEST_F(RaycastTest, StaysPreciseOnLargeShapesAndLongRays) {
     staticBox("Apron", {0, -100.5f, 0}, {1000, 1, 1000});  // its top at y = -100
     for (float x : {0.0f, 123.4f, -377.0f, 490.0f}) {
