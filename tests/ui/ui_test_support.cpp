@@ -30,12 +30,12 @@ void UiTest::SetUp() {
     world = std::make_unique<platform::World>();
     input = std::make_unique<platform::Input>(*world);
     ui = std::make_unique<platform::UISystem>(*world, *input, screen);
-    joystick = std::make_unique<platform::VirtualJoystick>(*world, *input);
+    virtualInput = std::make_unique<platform::VirtualInput>(*world, *input);
 }
 
 void UiTest::TearDown() {
     world->clearScene();
-    joystick.reset();
+    virtualInput.reset();
     ui.reset();
     input.reset();
     world.reset();

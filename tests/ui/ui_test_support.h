@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the UI tests: a world with input, the UI system and the virtual joystick (in the
-// game's order), builders for canvases and elements, pointer helpers and a probe component
-// that bindings can call.
+// Shared by the UI tests: a world with input, the UI system and the virtual axes and buttons
+// (in the game's order), builders for canvases and elements, pointer helpers and a probe
+// component that bindings can call.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/packages/joystick/virtual_joystick.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<platform::World> world;
     std::unique_ptr<platform::Input> input;
     std::unique_ptr<platform::UISystem> ui;
-    std::unique_ptr<platform::VirtualJoystick> joystick;
+    std::unique_ptr<platform::VirtualInput> virtualInput;
 };
 
 }  // namespace uitest
