@@ -10,8 +10,8 @@
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/touch_command.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/sdl_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -55,7 +55,7 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     std::unique_ptr<platform::AudioBackend> sound;
     if (!options.headless) {
         std::string error;
-        sound = platform::SdlAudioBackend::open(error);
+        sound = platform::openOutputDevice(error);
         if (sound)
             platform::log::info("audio: " + sound->name());
         else
