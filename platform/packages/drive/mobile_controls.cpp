@@ -44,7 +44,7 @@ VehicleController* MobileControls::target() const {
 
 void MobileControls::start() {
     if (source()) SetControlScheme(source()());
-    // Each joystick learns the keys once, however many scenes bring controls along.
+    // Each virtual input learns the keys once, however many scenes bring controls along.
     static const VirtualInput* bound = nullptr;
     VirtualInput& js = VirtualInput::current();
     if (bound != &js) {
