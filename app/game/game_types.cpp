@@ -7,6 +7,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/packages/drive/drive_types.h"
 #include "platform/packages/drive/mobile_controls.h"
+#include "platform/packages/joystick/joystick_types.h"
 #include "platform/packages/minimap/minimap.h"
 #include "platform/packages/sceneloader/scene_loader.h"
 #include "platform/packages/path/path_types.h"
@@ -40,6 +41,7 @@ void registerGameTypes() {
         module("Rigidbody", platform::registerPhysicsTypes);
         module("VehicleController", platform::registerDriveTypes);
         module("Canvas", platform::registerUiTypes);
+        module("OnScreenJoystick", platform::registerJoystickTypes);
         module("PrefsManager", registerProgressTypes);
         module("Rotate", registerSceneryTypes);
         module("SoundManager", registerMenuTypes);

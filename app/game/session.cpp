@@ -10,23 +10,23 @@
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/touch_command.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/sdl_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/packages/adsdk/ad_network_service.h"
-#include "platform/packages/joystick/virtual_joystick.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/null_device.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
-#include "platform/ui/ui_system.h"
 #include "platform/system/app_settings.h"
 #include "platform/system/application.h"
 #include "platform/system/data_folder.h"
+#include "platform/ui/ui_system.h"
 
 #ifndef CC_CONTENT_DIR
 #define CC_CONTENT_DIR "content"
@@ -51,11 +51,11 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     input_ = std::make_unique<platform::Input>(*world_);
     ui_ = std::make_unique<platform::UISystem>(
         *world_, *input_, platform::Vec2{static_cast<float>(width), static_cast<float>(height)});
-    joystick_ = std::make_unique<platform::VirtualJoystick>(*world_, *input_);
+    virtualInput_ = std::make_unique<platform::VirtualInput>(*world_, *input_);
     std::unique_ptr<platform::AudioBackend> sound;
     if (!options.headless) {
         std::string error;
-        sound = platform::SdlAudioBackend::open(error);
+        sound = platform::openOutputDevice(error);
         if (sound)
             platform::log::info("audio: " + sound->name());
         else
@@ -92,7 +92,7 @@ GameSession::~GameSession() {
     render_.reset();
     audio_.reset();
     ui_.reset();
-    joystick_.reset();
+    virtualInput_.reset();
     input_.reset();
     world_.reset();
     platform::log::setFile({});

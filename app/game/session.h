@@ -14,7 +14,7 @@ class RenderSystem;
 class World;
 class SceneManager;
 class Input;
-class VirtualJoystick;
+class VirtualInput;
 class UISystem;
 class AudioSystem;
 }
@@ -56,12 +56,12 @@ public:
 
 private:
     std::unique_ptr<platform::World> world_;
-    // Input polls first in each frame; the joystick reads it.
+    // Input polls first in each frame; the virtual axes and buttons read it.
     std::unique_ptr<platform::Input> input_;
-    // Routes pointers after the input poll and feeds the joystick before its poll (headless: a
-    // 1280x720 screen).
+    // Routes pointers after the input poll and feeds the virtual axes before their poll
+    // (headless: a 1280x720 screen).
     std::unique_ptr<platform::UISystem> ui_;
-    std::unique_ptr<platform::VirtualJoystick> joystick_;
+    std::unique_ptr<platform::VirtualInput> virtualInput_;
     // Silent when headless or when no audio device opens.
     std::unique_ptr<platform::AudioSystem> audio_;
     std::unique_ptr<platform::SceneManager> scenes_;

@@ -1,7 +1,5 @@
 #include "app/window/windowed_game.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -22,6 +20,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/system/application.h"
 #include "platform/system/data_folder.h"
+#include "platform/system/device_subsystems.h"
+#include "platform/system/event_pump.h"
 #include "platform/system/png_file.h"
 #include "platform/system/window.h"
 #include "platform/ui/ui_system.h"
@@ -50,38 +50,6 @@ std::filesystem::path nextScreenshotFile() {
     }
 }
 
-// SDL subsystems the window's run holds besides video: game controllers and an accelerometer
-// when there are any, and audio. Holding audio keeps a failed device open cheap: SDL's ALSA
-// driver joins a hotplug thread that sleeps in 100 ms steps when its last user quits, and the
-// session would otherwise pay that before the first frame on machines without a sound card.
-class Subsystems {
-public:
-    Subsystems() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) held_ |= SDL_INIT_AUDIO;
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-            held_ |= SDL_INIT_GAMECONTROLLER;
-        else
-            platform::log::info(std::string("no game controllers: ") + SDL_GetError());
-        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
-            held_ |= SDL_INIT_SENSOR;
-            for (int k = 0; k < SDL_NumSensors(); ++k)
-                if (SDL_SensorGetDeviceType(k) == SDL_SENSOR_ACCEL) {
-                    SDL_SensorOpen(k);
-                    break;
-                }
-        }
-    }
-    ~Subsystems() {
-        for (Uint32 s : {SDL_INIT_SENSOR, SDL_INIT_GAMECONTROLLER, SDL_INIT_AUDIO})
-            if (held_ & s) SDL_QuitSubSystem(s);
-    }
-    Subsystems(const Subsystems&) = delete;
-    Subsystems& operator=(const Subsystems&) = delete;
-
-private:
-    Uint32 held_ = 0;
-};
-
 class Game {
 public:
     Game(const Options& options, platform::Window& window, std::ostream& out, std::ostream& err)
@@ -95,7 +63,7 @@ public:
         platform::log::info("window: " + std::to_string(size.width) + "x" + std::to_string(size.height) + " pixels, " +
                             window_.description() + (window_.vsync() ? ", vsync" : ", no vsync") + ", quality " +
                             std::to_string(platform::Application::qualityLevel()));
-        // Apply the app's choice now that the video system can take it (SDL itself turns the
+        // Apply the app's choice now that the video system can take it (which itself turns the
         // screen saver off when it starts).
         platform::Application::setNeverSleep(platform::Application::neverSleep());
         try {
@@ -108,22 +76,23 @@ public:
         }
 
         FrameLoop frames(session.world(), session.input());
-        EventRouter router(session.input(), frames);
+        platform::EventPump pump(session.input());
+        EventRouter router(frames);
         UiBridge bridge;
         platform::PixelSize drawable = size, units = window_.windowSize();
-        router.setScreen(units.width, units.height, drawable.width, drawable.height);
+        pump.setScreen(units.width, units.height, drawable.width, drawable.height);
         // With vsync asked for, no faster than the display refreshes (60 Hz when it does not say).
         FramePacer pacer(options_.vsync ? 1.0 / window_.refreshRate() : 0.0);
         bool screenshotNow = false;
         int code = 0;
+        // Reading stops at a quit.
+        auto handle = [&](const platform::SystemEvent& e) {
+            return !act(router.handle(e, steadySeconds()), screenshotNow);
+        };
         frames.start(steadySeconds());
         for (;;) {
-            SDL_Event e;
-            bool quit = false;
             // Halted there is nothing to draw: sleep until the system says something.
-            if (frames.halted() && SDL_WaitEventTimeout(&e, 250))
-                quit |= handle(router, e, screenshotNow);
-            while (!quit && SDL_PollEvent(&e)) quit |= handle(router, e, screenshotNow);
+            const bool quit = !pump.drain(handle, frames.halted() ? 250 : 0);
             if (quit || platform::Application::quitRequested()) break;
             if (frames.halted()) continue;
 
@@ -134,7 +103,7 @@ public:
                 if (!(pixels == drawable)) session.resizeScreen(pixels.width, pixels.height);
                 drawable = pixels;
                 units = inUnits;
-                router.setScreen(units.width, units.height, drawable.width, drawable.height);
+                pump.setScreen(units.width, units.height, drawable.width, drawable.height);
             }
 
             const double wait = pacer.waitBefore(steadySeconds());
@@ -174,8 +143,9 @@ public:
     }
 
 private:
-    bool handle(EventRouter& router, const SDL_Event& e, bool& screenshotNow) {
-        switch (router.handle(e, steadySeconds())) {
+    // True when the window is to close.
+    bool act(WindowAction action, bool& screenshotNow) {
+        switch (action) {
             case WindowAction::Quit: return true;
             case WindowAction::ToggleFullscreen: window_.toggleFullscreen(); break;
             case WindowAction::Screenshot: screenshotNow = true; break;
@@ -231,7 +201,7 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         err << "crude-courier: the renderer does not start on this OpenGL ES context: " << why << "\n";
         return kNoWindowExitCode;
     }
-    Subsystems subsystems;
+    platform::DeviceSubsystems subsystems;
     // The session (and its render system) goes before the window's GL context.
     Game game(options, *window, out, err);
     return game.run(std::move(device));

@@ -1,5 +1,5 @@
 #pragma once
-// The game in a window: the SDL window with its ES 3.0 context, the game session drawing into
+// The game in a window: the window with its ES 3.0 context, the game session drawing into
 // it, and the loop (events, frames, the UI over the picture, present, screenshots).
 
 #include <ostream>

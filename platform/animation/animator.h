@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/after_update_phase.h"
 #include "platform/animation/animator_controller.h"
+#include "platform/core/after_update_phase.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

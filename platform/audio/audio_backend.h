@@ -51,4 +51,7 @@ public:
     std::string name() const override { return "silent"; }
 };
 
+// The system's default output device (SdlAudioBackend); null with `error` set when none opens.
+std::unique_ptr<AudioBackend> openOutputDevice(std::string& error);
+
 }  // namespace platform

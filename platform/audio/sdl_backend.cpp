@@ -16,6 +16,8 @@ void SDLCALL fillFromSdl(void* backend, Uint8* stream, int bytes) {
 
 SdlAudioBackend::SdlAudioBackend() : MixerBackend(48000) {}
 
+std::unique_ptr<AudioBackend> openOutputDevice(std::string& error) { return SdlAudioBackend::open(error); }
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error, const char* driver) {
     if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
     const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);

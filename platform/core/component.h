@@ -28,6 +28,10 @@ enum HookBits : uint8_t {
     kHookFixedUpdate = 4,
 };
 
+// The world's per-hook lists: the components that override each optional hook.
+enum class HookList : uint8_t { Update, LateUpdate, FixedUpdate };
+inline constexpr int kHookListCount = 3;
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -97,7 +101,7 @@ private:
     bool started_ = false;
     bool pendingDestroy_ = false;
     bool destroyed_ = false;
-    int32_t listIndex_[3] = {-1, -1, -1};  // position in the world's per-hook lists
+    int32_t listIndex_[kHookListCount] = {-1, -1, -1};  // position in each of the world's hook lists
     uint32_t routineCount_ = 0;             // routines this component owns
     friend class RoutineScheduler;
 };

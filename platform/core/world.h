@@ -11,6 +11,11 @@
 // backend's step with its trigger and collision callbacks); update; animation; routines; due
 // delayed calls; lateUpdate; render; end-of-frame routines; deferred destruction; a requested
 // scene change. While the application is paused a frame is held instead (setApplicationPaused).
+//
+// Files:
+//   world.cpp            lifetime, objects (creating, attaching, reparenting, instantiating,
+//                        destroying) and queries
+//   world_lifecycle.cpp  activation, component states, the per-hook lists and the frame loop
 
 #include <functional>
 #include <memory>
@@ -168,7 +173,7 @@ private:
     void addToHookLists(Component& c);
     void removeFromHookLists(Component& c);
     void compactHookLists();
-    void runHookList(int list);
+    void runHookList(HookList list);
     void markDestroyed(GameObject& o);
     void destroyNow(GameObject& o);
     GameObject* cloneTree(const GameObject& source, std::vector<std::pair<Object*, Object*>>& pairs);
@@ -199,8 +204,8 @@ private:
     std::vector<GameObject*> detachedRoots_;
 
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Component*> hookLists_[3];
-    bool hookListDirty_[3] = {false, false, false};
+    std::vector<Component*> hookLists_[kHookListCount];  // by HookList
+    bool hookListDirty_[kHookListCount] = {false, false, false};
     int iteratingHooks_ = 0;
 
     std::vector<Ref<Object>> destroyQueue_;

@@ -111,10 +111,11 @@ void World::onComponentAdded(Component& component) {
     if (component.gameObject_->activeInHierarchy_) refreshComponent(component);
 }
 
-static constexpr uint8_t kListBits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+// The hook bit of each list, by HookList.
+static constexpr uint8_t kListBits[kHookListCount] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
 
 void World::addToHookLists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kHookListCount; ++k) {
         if (!(c.hooks_ & kListBits[k]) || c.listIndex_[k] >= 0) continue;
         c.listIndex_[k] = static_cast<int32_t>(hookLists_[k].size());
         hookLists_[k].push_back(&c);
@@ -122,7 +123,7 @@ void World::addToHookLists(Component& c) {
 }
 
 void World::removeFromHookLists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kHookListCount; ++k) {
         if (c.listIndex_[k] < 0) continue;
         hookLists_[k][c.listIndex_[k]] = nullptr;
         c.listIndex_[k] = -1;
@@ -133,7 +134,7 @@ void World::removeFromHookLists(Component& c) {
 
 void World::compactHookLists() {
     if (iteratingHooks_ != 0) return;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kHookListCount; ++k) {
         if (!hookListDirty_[k]) continue;
         auto& list = hookLists_[k];
         size_t out = 0;
@@ -147,17 +148,17 @@ void World::compactHookLists() {
     }
 }
 
-void World::runHookList(int k) {
+void World::runHookList(HookList which) {
     ++iteratingHooks_;
-    auto& list = hookLists_[k];
+    auto& list = hookLists_[static_cast<int>(which)];
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || c->pendingDestroy_) continue;
-        switch (k) {
-            case 0: safeCall(*c, "update", [c] { c->update(); }); break;
-            case 1: safeCall(*c, "lateUpdate", [c] { c->lateUpdate(); }); break;
-            default: safeCall(*c, "fixedUpdate", [c] { c->fixedUpdate(); }); break;
+        switch (which) {
+            case HookList::Update: safeCall(*c, "update", [c] { c->update(); }); break;
+            case HookList::LateUpdate: safeCall(*c, "lateUpdate", [c] { c->lateUpdate(); }); break;
+            case HookList::FixedUpdate: safeCall(*c, "fixedUpdate", [c] { c->fixedUpdate(); }); break;
         }
     }
     --iteratingHooks_;
@@ -248,7 +249,7 @@ void World::runFrame(double realSeconds) {
         clock_.inPhysicsStep = true;
         clock_.fixedTime += Clock::kPhysicsStep;
         clock_.time = clock_.fixedTime;
-        runHookList(2);
+        runHookList(HookList::FixedUpdate);
         forEachSubsystem([](FrameSubsystem& s) { s.physicsStep(static_cast<float>(Clock::kPhysicsStep)); });
         clock_.physicsAccumulator -= Clock::kPhysicsStep;
         clock_.inPhysicsStep = false;
@@ -257,11 +258,11 @@ void World::runFrame(double realSeconds) {
     }
     clock_.time = clock_.frameTime;
 
-    runHookList(0);
+    runHookList(HookList::Update);
     forEachSubsystem([](FrameSubsystem& s) { s.afterUpdate(); });
     routines_.resumeFrame();
     delayedCalls_.runDue(clock_.time, clock_.deltaTime);
-    runHookList(1);
+    runHookList(HookList::LateUpdate);
     forEachSubsystem([](FrameSubsystem& s) { s.render(); });
     routines_.resumeEndOfFrame();
     flushDestroyed();

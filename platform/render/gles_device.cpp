@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
-#include "platform/render/gles_shaders.h"
+#include "platform/render/gles_programs.h"
 
 namespace platform {
 
@@ -38,112 +38,6 @@ std::vector<PackedVertex> pack(const MeshData& data, std::span<const Color> colo
         v.color[0] = unitByte(c.r), v.color[1] = unitByte(c.g), v.color[2] = unitByte(c.b), v.color[3] = unitByte(c.a);
     }
     return out;
-}
-
-// Uniforms a program may use, looked up once.
-enum Uniform {
-    uViewProj, uShadowMatrix, uUvTransform, uCameraPos, uLightDir, uLightColor, uAmbient, uShadowMap,
-    uShadowStrength, uShadowTexel, uFogColor, uFogParams, uColor, uMainTex, uLayer0, uLayer1, uLayer2,
-    uLayer3, uTiling01, uTiling23, uInvViewProj, uZenith, uHorizon, uGround, uSunColor, uSunDir, uSunParams,
-    uScreen, uTex, uCoverage, uShadowBias, kUniformCount
-};
-constexpr const char* kUniformNames[kUniformCount] = {
-    "u_viewProj", "u_shadowMatrix", "u_uvTransform", "u_cameraPos", "u_lightDir", "u_lightColor", "u_ambient",
-    "u_shadowMap", "u_shadowStrength", "u_shadowTexel", "u_fogColor", "u_fogParams", "u_color", "u_mainTex",
-    "u_layer0", "u_layer1", "u_layer2", "u_layer3", "u_tiling01", "u_tiling23", "u_invViewProj", "u_zenith",
-    "u_horizon", "u_ground", "u_sunColor", "u_sunDir", "u_sunParams", "u_screen", "u_tex", "u_coverage",
-    "u_shadowBias"};
-
-constexpr int kShadowUnit = 4;
-
-// Which build of a shader kind's program a draw needs (the defines gles_shaders.h describes).
-struct Variant {
-    ShaderKind kind = ShaderKind::Unlit;
-    bool shadows = false;
-    int fogMode = 0;  // FrameUniforms::fogMode
-    int layers = 0;   // terrain layers, 1..4
-
-    // Only what the kind's source reads tells variants apart.
-    static Variant of(ShaderKind kind, bool shadows, int fogMode, int layers) {
-        Variant v;
-        v.kind = kind;
-        if (kind == ShaderKind::Shadow || kind == ShaderKind::Sky) return v;
-        v.shadows = shadows && kind != ShaderKind::Unlit;
-        v.fogMode = std::clamp(fogMode, 0, 3);
-        v.layers = kind == ShaderKind::Terrain ? std::clamp(layers, 1, 4) : 0;
-        return v;
-    }
-    uint32_t key() const {
-        return static_cast<uint32_t>(kind) | (shadows ? 8u : 0u) | static_cast<uint32_t>(fogMode) << 4 |
-               static_cast<uint32_t>(layers) << 6;
-    }
-    std::string defines() const {
-        return "#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n#define FOG_MODE " + std::to_string(fogMode) +
-               "\n#define LAYERS " + std::to_string(layers) + "\n";
-    }
-};
-
-struct Program {
-    GLuint id = 0;
-    std::array<GLint, kUniformCount> loc{};
-    uint64_t framePass = 0;  // the pass whose frame uniforms it holds
-    // Per-draw uniforms as last set, to skip repeats.
-    Color color{-1, -1, -1, -1};
-    Vec4 uvTransform{-1, -1, -1, -1};
-};
-
-GLuint compile(GLenum type, const std::string& source, std::string* error) {
-    GLuint s = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char logText[2048] = {0};
-        glGetShaderInfoLog(s, sizeof logText - 1, nullptr, logText);
-        if (error) *error = std::string("shader does not compile: ") + logText;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-bool link(Program& p, const std::string& vs, const std::string& fs, std::string* error,
-          const std::string& defines = {}) {
-    const std::string head = "#version 300 es\n" + defines;
-    GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
-    if (!v) return false;
-    GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char logText[2048] = {0};
-        glGetProgramInfoLog(p.id, sizeof logText - 1, nullptr, logText);
-        if (error) *error = std::string("program does not link: ") + logText;
-        glDeleteProgram(p.id);
-        p.id = 0;
-        return false;
-    }
-    for (int k = 0; k < kUniformCount; ++k) p.loc[k] = glGetUniformLocation(p.id, kUniformNames[k]);
-    glUseProgram(p.id);
-    // Samplers keep fixed units.
-    if (p.loc[uMainTex] >= 0) glUniform1i(p.loc[uMainTex], 0);
-    if (p.loc[uTex] >= 0) glUniform1i(p.loc[uTex], 0);
-    for (int k = 0; k < 4; ++k)
-        if (p.loc[uLayer0 + k] >= 0) glUniform1i(p.loc[uLayer0 + k], k);
-    if (p.loc[uShadowMap] >= 0) glUniform1i(p.loc[uShadowMap], kShadowUnit);
-    return true;
 }
 
 void setColor3(GLint loc, Color c) {
@@ -181,8 +75,7 @@ struct GlesDevice::Impl {
     std::unordered_map<GpuHandle, GlMesh> meshes;
     std::unordered_map<GpuHandle, GlTexture> textures;
     std::unordered_map<GpuHandle, GlTarget> targets;
-    std::unordered_map<uint32_t, Program> programs;  // by Variant::key, built when first drawn with
-    Program sprite;
+    GlesPrograms programs;
     GLuint white = 0;         // 1 x 1 white texture for untextured draws
     GLuint skyVao = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -197,38 +90,15 @@ struct GlesDevice::Impl {
     GLuint boundVao = 0;
     std::array<GLuint, 5> boundTextures{};
 
-    void useProgram(const Program& p) {
+    void useProgram(const GlProgram& p) {
         if (program != p.id) glUseProgram(p.id), program = p.id;
     }
-    // The variant's program, built on first use; null when it does not build (then the reason
-    // goes to `error`, or without one to the log, once).
-    Program* programFor(const Variant& v, std::string* error = nullptr) {
-        auto [it, made] = programs.try_emplace(v.key());
-        Program& p = it->second;
-        if (made) {
-            namespace s = gles_shaders;
-            const char* vs = s::kMeshVertex;
-            std::string fs = s::kSurfaceCommon;
-            switch (v.kind) {
-                case ShaderKind::Lit: fs += s::kLitFragment; break;
-                case ShaderKind::Unlit: fs += s::kUnlitFragment; break;
-                case ShaderKind::Terrain: fs += s::kTerrainFragment; break;
-                case ShaderKind::Shadow: vs = s::kShadowVertex, fs = s::kShadowFragment; break;
-                case ShaderKind::Sky: vs = s::kSkyVertex, fs = s::kSkyFragment; break;
-            }
-            std::string why;
-            if (!link(p, vs, fs, &why, v.defines())) {
-                if (error) *error = why;
-                else log::error(std::string("the ") + shaderKindName(v.kind) + " program does not build: " + why);
-            }
-            program = p.id;  // linking leaves it in use
-        }
-        return p.id ? &p : nullptr;
-    }
-    // What a draw of the pass is drawn with.
-    Variant variantFor(const PassDesc& pass, const DrawCommand& d, bool shadowsOn) const {
-        if (pass.shadowPass) return Variant::of(ShaderKind::Shadow, false, 0, 0);
-        return Variant::of(d.shader, shadowsOn && d.receiveShadows, d.fog ? pass.frame.fogMode : 0, d.layerCount);
+    // The variant's program (see GlesPrograms::get).
+    GlProgram* programFor(const ShaderVariant& v) {
+        bool builtNow = false;
+        GlProgram* p = programs.get(v, nullptr, &builtNow);
+        if (builtNow) program = p ? p->id : 0;  // linking leaves it in use
+        return p;
     }
     // Whether the pass's shadow map is there to be sampled.
     bool hasShadowMap(const FrameUniforms& f) const {
@@ -296,14 +166,8 @@ std::unique_ptr<GlesDevice> GlesDevice::create(std::string* error) {
 }
 
 bool GlesDevice::init(std::string* error) {
-    namespace s = gles_shaders;
     Impl& m = *impl_;
-    // Every kind with nothing and with everything compiled in, so a source that does not build
-    // shows here; the other variants are built as draws first need them.
-    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Terrain, ShaderKind::Shadow, ShaderKind::Sky})
-        if (!m.programFor(Variant::of(kind, false, 0, 1), error) || !m.programFor(Variant::of(kind, true, 3, 4), error))
-            return false;
-    if (!link(m.sprite, s::kSpriteVertex, s::kSpriteFragment, error)) return false;
+    if (!m.programs.init(error)) return false;
 
     renderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     GLint samples = 1;
@@ -356,9 +220,6 @@ GlesDevice::~GlesDevice() {
     for (GpuHandle h : targetHandles) destroyTarget(h);
     for (auto& [h, t] : m.textures)
         if (t.owned) glDeleteTextures(1, &t.id);
-    for (auto& [key, p] : m.programs)
-        if (p.id) glDeleteProgram(p.id);
-    if (m.sprite.id) glDeleteProgram(m.sprite.id);
     glDeleteTextures(1, &m.white);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &m.skyVao);
@@ -642,7 +503,7 @@ void GlesDevice::submitPass(const PassDesc& pass, std::span<const DrawCommand> d
     const GLuint shadowTex = shadowsOn ? m.targets.find(f.shadowMap)->second.depthTex : 0;
     const Mat4 invViewProj = f.viewProjection.inverse();
 
-    auto frameUniforms = [&](Program& p) {
+    auto frameUniforms = [&](GlProgram& p) {
         if (p.framePass == m.passSerial) return;
         p.framePass = m.passSerial;
         const auto& L = p.loc;
@@ -674,9 +535,9 @@ void GlesDevice::submitPass(const PassDesc& pass, std::span<const DrawCommand> d
 
     m.bindTexture(kShadowUnit, shadowTex);
     for (const DrawCommand& d : draws) {
-        Program* program = m.programFor(m.variantFor(pass, d, shadowsOn));
+        GlProgram* program = m.programFor(ShaderVariant::forDraw(pass, d, shadowsOn));
         if (!program) continue;
-        Program& p = *program;
+        GlProgram& p = *program;
         m.useProgram(p);
         frameUniforms(p);
         m.setBlend(pass.shadowPass ? BlendMode::Opaque : d.blend);
@@ -743,7 +604,7 @@ void GlesDevice::submitSprites(GpuHandle target, int width, int height, std::spa
         return;
     }
     glViewport(0, 0, width, height);
-    Program& p = m.sprite;
+    GlProgram& p = m.programs.sprite();
     m.useProgram(p);
     if (p.loc[uScreen] >= 0) glUniform2f(p.loc[uScreen], static_cast<float>(width), static_cast<float>(height));
     m.setBlend(BlendMode::Alpha);
@@ -826,17 +687,17 @@ void GlesDevice::endFrame() {
 }
 
 unsigned GlesDevice::glProgram(ShaderKind kind) const {
-    auto it = impl_->programs.find(Variant::of(kind, false, 0, 1).key());
-    return it == impl_->programs.end() ? 0 : it->second.id;
+    const GlProgram* p = impl_->programs.find(ShaderVariant::of(kind, false, 0, 1));
+    return p ? p->id : 0;
 }
 
 unsigned GlesDevice::glProgram(const PassDesc& pass, const DrawCommand& draw) {
     Impl& m = *impl_;
-    const Program* p = m.programFor(m.variantFor(pass, draw, m.hasShadowMap(pass.frame)));
+    const GlProgram* p = m.programFor(ShaderVariant::forDraw(pass, draw, m.hasShadowMap(pass.frame)));
     return p ? p->id : 0;
 }
 
-unsigned GlesDevice::glSpriteProgram() const { return impl_->sprite.id; }
+unsigned GlesDevice::glSpriteProgram() const { return impl_->programs.sprite().id; }
 
 unsigned GlesDevice::glDepthTexture(GpuHandle target) const {
     auto it = impl_->targets.find(target);

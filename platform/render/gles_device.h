@@ -8,6 +8,11 @@
 // matrices streamed into one instance buffer per pass. Render targets are framebuffers with
 // an RGBA8 colour texture (or multisampled renderbuffers) and a depth renderbuffer (or a
 // comparison depth texture for shadow maps).
+//
+// Files:
+//   gles_device.cpp    meshes, textures, targets, passes, sprites, copies and reads
+//   gles_programs.cpp  the shader programs and their variants (GlesPrograms), built on demand
+//   gles_shaders.h     the GLSL sources
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "platform/render/material.h"
 
-#include "platform/animation/content_reader.h"
 #include "platform/core/log.h"
 #include "platform/render/picture.h"
 #include "platform/render/texture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
+#include "platform/scene/content_reader.h"
 #include "platform/scene/json_tree.h"
 #include "platform/scene/scene_error.h"
 

@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 
-#include "platform/animation/content_reader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -14,6 +13,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
+#include "platform/scene/content_reader.h"
 #include "platform/scene/json_tree.h"
 #include "platform/scene/scene_error.h"
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/animation/after_update_phase.h"
+#include "platform/core/after_update_phase.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"

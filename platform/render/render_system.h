@@ -23,6 +23,13 @@
 // the first screen camera.
 //
 // One render system per world; it must be destroyed before the device's GL context.
+//
+// Files:
+//   render_system.cpp   lifetime, targets, GPU copies, the frame, the picture and its sprites,
+//                       renderer bounds
+//   render_passes.cpp   the shadow map, and each camera's pass in its steps: collect the items
+//                       of its layers, cull them, batch the opaque ones by BatchKey, sort the
+//                       draws (opaque nearest first, the sky, transparent farthest first), draw
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +49,7 @@ class Camera;
 class ContentFiles;
 class GameObject;
 class Light;
+class Material;
 class Mesh;
 class RenderSettings;
 class RenderTexture;
@@ -116,14 +124,39 @@ public:
     GpuHandle resolveTexture(const std::string& reference);
 
 private:
+    // What tells opaque draws apart. Items with equal keys are drawn as one (instanced) draw,
+    // and sorting by the key puts them side by side: the one key serves both, so the two can
+    // never disagree.
+    struct BatchKey {
+        ShaderKind shader = ShaderKind::Lit;
+        const Material* material = nullptr;
+        GpuHandle texture = 0;
+        const Mesh* mesh = nullptr;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        bool receiveShadows = true;
+        const TerrainLayers* terrain = nullptr;
+        auto operator<=>(const BatchKey&) const = default;
+    };
     struct CameraFrame;
+
     void ensureTargets();
     void releaseTargets();
     FrameUniforms baseUniforms(const RenderSettings* settings, const Light* light) const;
     bool renderShadows(const Camera& camera, const std::vector<class Renderer*>& renderers, const Light& light,
                        const RenderSettings* settings, FrameUniforms& frame);
+    // One camera's pass, step by step; beginCamera is false when the camera has nothing to draw
+    // into.
     void drawCamera(Camera& camera, const std::vector<class Renderer*>& renderers, const FrameUniforms& base,
                     const RenderSettings* settings);
+    bool beginCamera(Camera& camera, const FrameUniforms& base, const RenderSettings* settings, CameraFrame& out);
+    void collectItems(const CameraFrame& f, const std::vector<class Renderer*>& renderers);
+    void cullItems(const CameraFrame& f);
+    void batchOpaque(const CameraFrame& f);
+    void sortDraws(const CameraFrame& f);
+    void submitCameraPass(const CameraFrame& f);
+    BatchKey batchKey(const RenderItem& item);
+    DrawCommand drawCommand(const RenderItem& item, const BatchKey& key);
     void compose();
     void buildSprites();
 
@@ -147,6 +180,10 @@ private:
 
     // Scratch, kept between frames to avoid allocations.
     std::vector<RenderItem> items_;
+    std::vector<BatchKey> keys_;        // by item, for those that survive culling
+    std::vector<uint32_t> opaque_;      // items, by index
+    std::vector<uint32_t> transparent_;
+    std::vector<float> depth_;          // by item: squared distance, for the transparent order
     std::vector<DrawCommand> commands_;
     std::vector<Mat4> instances_;
     std::vector<uint32_t> order_;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/animation/content_reader.h"
 #include "platform/core/log.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
+#include "platform/scene/content_reader.h"
 #include "platform/scene/json_tree.h"
 #include "platform/scene/scene_error.h"
 

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <set>
 
-#include "platform/animation/content_reader.h"
 #include "platform/core/log.h"
 #include "platform/render/picture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
+#include "platform/scene/content_reader.h"
 #include "platform/scene/json_tree.h"
 #include "platform/scene/scene_error.h"
 

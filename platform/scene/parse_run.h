@@ -1,5 +1,10 @@
 #pragma once
 // ParseRun: the state of one scene or prefab parse (internal to the scene parser).
+//
+// Files:
+//   scene_parser.cpp  the tree: scene and prefab roots, objects, prefab instances and their
+//                     overrides, components, children, and the field conversion pass
+//   field_json.cpp    field values: JSON to Value by the field's type, references and bindings
 
 #include <atomic>
 #include <initializer_list>

@@ -1,5 +1,5 @@
 #pragma once
-// The on-screen driving controls. They feed the virtual joystick's OnScreen source through the
+// The on-screen driving controls. They feed the virtual axes' OnScreen source through the
 // UI system in the input poll, so the game reads them in the same frame, beside the keyboard
 // and a gamepad. Each pointer works on its own: one thumb on the wheel, another on a pedal.
 //
@@ -11,8 +11,7 @@
 //                       it turns back to the centre at returnSpeed.
 // TiltControl           tilting the device (accelerometer x) steers, with a dead zone; on
 //                       desktops the arrow keys (or the mouse's position) stand in.
-// OnScreenJoystick      dragging the knob within `radius` of the joystick's centre gives both
-//                       axes; let go, it recentres. The knob is a child anchored at the centre.
+// The on-screen stick is the joystick package's (OnScreenJoystick).
 
 #include <string>
 
@@ -100,33 +99,6 @@ public:
 
 private:
     float steering_ = 0;
-};
-
-class OnScreenJoystick : public Component, public PointerTarget, public InputFeeder {
-public:
-    Ref<RectTransform> knob;
-    float radius = 100;  // in the joystick's own units
-    std::string horizontalAxis = "Horizontal";
-    std::string verticalAxis = "Vertical";
-
-    Vec2 value() const { return value_; }
-    bool isHeld() const { return pointer_ >= 0; }
-
-    bool acceptsPress() const override { return true; }
-    bool acceptsDrag() const override { return true; }
-    void pointerDown(const PointerEvent& e) override;
-    void drag(const PointerEvent& e) override;
-    void pointerUp(const PointerEvent& e, bool over) override;
-    void pointerCancel(int pointerId) override;
-    void feedInput(UISystem& ui, float unscaledDeltaTime) override;
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    void moveKnob(Vec2 screenPoint);
-    void recentre();
-    int pointer_ = -1;
-    Vec2 value_{0, 0};
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/safe_call.h"
 #include "platform/input/input.h"
-#include "platform/packages/joystick/virtual_joystick.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_builder.h"
 #include "platform/ui/graphic.h"
@@ -94,10 +94,10 @@ UISystem::UISystem(World& world, Input& input, Vec2 screenSize) : world_(world),
 UISystem::~UISystem() {
     world_.removeSubsystem(this);
     // The on-screen source lets go of what it held, so nothing stays pressed after the UI goes.
-    VirtualJoystick& joystick = VirtualJoystick::current();
+    VirtualInput& virtualInput = VirtualInput::current();
     for (const auto& [name, count] : heldButtons_)
-        if (count > 0) joystick.releaseButton(JoystickSource::OnScreen, name);
-    for (const std::string& name : fedAxes_) joystick.setAxis(JoystickSource::OnScreen, name, 0);
+        if (count > 0) virtualInput.releaseButton(InputSource::OnScreen, name);
+    for (const std::string& name : fedAxes_) virtualInput.setAxis(InputSource::OnScreen, name, 0);
     std::erase(systems(), this);
 }
 
@@ -279,13 +279,13 @@ void UISystem::feedAxis(const std::string& name, float value) {
 }
 
 void UISystem::pressVirtualButton(const std::string& name) {
-    if (heldButtons_[name]++ == 0) VirtualJoystick::current().pressButton(JoystickSource::OnScreen, name);
+    if (heldButtons_[name]++ == 0) VirtualInput::current().pressButton(InputSource::OnScreen, name);
 }
 
 void UISystem::releaseVirtualButton(const std::string& name) {
     auto it = heldButtons_.find(name);
     if (it == heldButtons_.end() || it->second == 0) return;
-    if (--it->second == 0) VirtualJoystick::current().releaseButton(JoystickSource::OnScreen, name);
+    if (--it->second == 0) VirtualInput::current().releaseButton(InputSource::OnScreen, name);
 }
 
 void UISystem::feedControls() {
@@ -297,14 +297,14 @@ void UISystem::feedControls() {
         if (!c || &c->world() != &world_ || !c->isActiveAndEnabled()) continue;
         if (auto* f = dynamic_cast<InputFeeder*>(c)) safeCall(*c, "feedInput", [&] { f->feedInput(*this, dt); });
     }
-    VirtualJoystick& joystick = VirtualJoystick::current();
+    VirtualInput& virtualInput = VirtualInput::current();
     std::vector<std::string> fed;
     for (const auto& [name, value] : axes_) {
-        joystick.setAxis(JoystickSource::OnScreen, name, value);
+        virtualInput.setAxis(InputSource::OnScreen, name, value);
         fed.push_back(name);
     }
     for (const std::string& name : fedAxes_)
-        if (!axes_.count(name)) joystick.setAxis(JoystickSource::OnScreen, name, 0);
+        if (!axes_.count(name)) virtualInput.setAxis(InputSource::OnScreen, name, 0);
     fedAxes_ = std::move(fed);
 }
 

@@ -2,11 +2,11 @@
 // UISystem: the UI's part of the frame. In the input poll it lays out the canvases, routes
 // every pointer (the mouse and each touch on its own, so a thumb can steer while another holds
 // the throttle) to the element under it, and lets the on-screen controls feed the virtual
-// joystick; in the render phase it asks overlay drawers for their labels and builds the draw
-// list.
+// axes and buttons; in the render phase it asks overlay drawers for their labels and builds
+// the draw list.
 //
 // Join it to the world after Input (it reads this frame's pointers) and before the
-// VirtualJoystick (which then sees the on-screen controls in the same frame).
+// VirtualInput (which then sees the on-screen controls in the same frame).
 //
 // Hit testing: the topmost enabled graphic with raycastTarget whose rect holds the point, over
 // the enabled root canvases (a higher sortingOrder is above; within a canvas, what draws later
@@ -91,7 +91,7 @@ public:
     void showToast(const std::string& text, float seconds);
     std::string toastText() const;
 
-    // ---- the on-screen source of the virtual joystick
+    // ---- the on-screen source of the virtual axes and buttons
     // Counted: two controls holding the same button keep it held until both let go.
     void pressVirtualButton(const std::string& name);
     void releaseVirtualButton(const std::string& name);

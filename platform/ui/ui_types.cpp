@@ -179,12 +179,6 @@ void registerUiTypes(TypeRegistry& r) {
         .field("invert", &TiltControl::invert)
         .field("axis", &TiltControl::axis)
         .property<float>("steering", [](const TiltControl& t) { return t.steering(); });
-    r.component<OnScreenJoystick>("OnScreenJoystick")
-        .field("knob", &OnScreenJoystick::knob)
-        .field("radius", &OnScreenJoystick::radius)
-        .field("horizontalAxis", &OnScreenJoystick::horizontalAxis)
-        .field("verticalAxis", &OnScreenJoystick::verticalAxis)
-        .property<Vec2>("value", [](const OnScreenJoystick& j) { return j.value(); });
 }
 
 }  // namespace platform

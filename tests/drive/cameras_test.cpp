@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "drive_test_support.h"
+#include "platform/packages/drive/camera_easing.h"
 #include "platform/packages/drive/chase_camera.h"
 #include "platform/packages/drive/smooth_follow_controller.h"
 
@@ -16,6 +21,48 @@ using platform::SmoothFollowController;
 void expectNear(Vec3 a, Vec3 b, float tol, const char* what) {
     EXPECT_LT(distance(a, b), tol) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
                                    << b.y << ", " << b.z << ")";
+}
+
+struct EaseCase {
+    const char* name;
+    float rate;
+    float dt;
+    float share;
+};
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class EaseShareTest : public testing::TestWithParam<EaseCase> {};
+
+TEST_P(EaseShareTest, ClosesAShareOfTheGapWithinZeroToOne) {
+    const EaseCase& c = GetParam();
+    const float share = platform::easeShare(c.rate, c.dt);
+    EXPECT_NEAR(share, c.share, 1e-6f) << "rate " << c.rate << ", frame " << c.dt;
+    EXPECT_GE(share, 0.0f);
+    EXPECT_LE(share, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, EaseShareTest,
+    testing::Values(EaseCase{"ZeroRateStays", 0, 1.0f / 60, 0}, EaseCase{"NegativeRateStays", -4, 1.0f / 60, 0},
+                    EaseCase{"MinusInfinityStays", -kInf, 1.0f / 60, 0}, EaseCase{"NaNRateStays", kNaN, 1.0f / 60, 0},
+                    EaseCase{"TinyRateBarelyMoves", 1e-3f, 1.0f / 60, 1e-3f / 60},
+                    EaseCase{"OneFrame", 4, 1.0f / 60, 1 - std::exp(-4.0f / 60)},
+                    EaseCase{"LargeRateCloses", 1e6f, 1.0f / 60, 1}, EaseCase{"InfiniteRateSnaps", kInf, 1.0f / 60, 1},
+                    EaseCase{"LongFrameCloses", 4, 10, 1}, EaseCase{"EndlessFrameCloses", 4, kInf, 1},
+                    EaseCase{"NoTimeNoMove", 4, 0, 0}, EaseCase{"NegativeFrameNoMove", 4, -0.5f, 0},
+                    EaseCase{"NaNFrameNoMove", 4, kNaN, 0}, EaseCase{"ZeroRateLongFrameStays", 0, 1000, 0}),
+    [](const testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
+
+TEST(EaseShare, TwoHalfFramesCloseWhatOneWholeFrameDoes) {
+    for (float rate : {0.5f, 4.0f, 30.0f})
+        for (float dt : {1.0f / 120, 1.0f / 30, 0.25f}) {
+            const float half = platform::easeShare(rate, dt / 2);
+            const float left = (1 - half) * (1 - half);
+            EXPECT_NEAR(1 - left, platform::easeShare(rate, dt), 1e-5f) << rate << " " << dt;
+        }
 }
 
 class CameraTest : public DriveTest {
@@ -45,6 +92,56 @@ TEST_F(CameraTest, ChaseCameraSettlesBehindAndAboveAtItsPitch) {
     EXPECT_NEAR(std::asin(-look.y) * 57.2957795f, 30.2f, 0.1f) << "pitch";
     EXPECT_NEAR(std::atan2(look.x, look.z) * 57.2957795f, 90.0f, 0.1f) << "along the truck's heading";
 }
+
+// Both cameras with damping 0: the truck climbs and turns, the camera keeps the height and the
+// heading it had and only carries its distance along.
+struct StillCamera {
+    const char* name;
+    std::function<platform::Component*(GameObject& camera, GameObject& target)> make;
+    float distance;
+    float height;
+};
+void PrintTo(const StillCamera& c, std::ostream* os) { *os << c.name; }
+
+class DampingZeroTest : public CameraTest, public testing::WithParamInterface<StillCamera> {};
+
+TEST_P(DampingZeroTest, KeepsTheHeightAndHeadingItHas) {
+    const StillCamera& c = GetParam();
+    GameObject* camera = world->createObject("Camera");
+    c.make(*camera, *target);
+    frames(1);
+    const Vec3 start = camera->transform().position();
+    expectNear(start, {10, 2 + c.height, 20 - c.distance}, 1e-3f, "placed behind at first");
+    target->transform().setPositionAndRotation({10, 7, 25}, Quat::euler(0, 90, 0));
+    seconds(1);
+    expectNear(camera->transform().position(), {10, start.y, 25 - c.distance}, 1e-3f, "same height and heading");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, DampingZeroTest,
+    testing::Values(StillCamera{"ChaseCamera",
+                                [](GameObject& o, GameObject& target) -> platform::Component* {
+                                    auto* cam = o.addComponent<ChaseCamera>();
+                                    cam->distance = 8;
+                                    cam->height = 4.5f;
+                                    cam->followDamping = 0;
+                                    cam->rotationDamping = 0;
+                                    cam->SetTarget(&target);
+                                    return cam;
+                                },
+                                8, 4.5f},
+                    StillCamera{"SmoothFollowController",
+                                [](GameObject& o, GameObject& target) -> platform::Component* {
+                                    auto* cam = o.addComponent<SmoothFollowController>();
+                                    cam->distance = 10;
+                                    cam->height = 3.5f;
+                                    cam->heightDamping = 0;
+                                    cam->rotationDamping = 0;
+                                    cam->target = &target.transform();
+                                    return cam;
+                                },
+                                10, 3.5f}),
+    [](const testing::TestParamInfo<StillCamera>& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ChaseCameraKeepsItsDistanceAtSpeed) {
     auto* cam = world->createObject("DriveCamera")->addComponent<ChaseCamera>();

@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the drive component tests: the world fixture with input, the virtual joystick and
-// physics, flat or rough ground, and the tanker truck and its trailer built in code the way the
-// vehicle prefabs build them.
+// Shared by the drive component tests: a world with input, the virtual axes and buttons and
+// physics, flat or rough ground, and the tanker truck and its trailer built in code the way
+// the vehicle prefabs build them.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/packages/drive/drive_types.h"
 #include "platform/packages/drive/trailer_coupling.h"
 #include "platform/packages/drive/vehicle_controller.h"
 #include "platform/packages/drive/vehicle_tuning.h"
-#include "platform/packages/joystick/virtual_joystick.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/physics_world.h"
@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         ensureDriveTypes();
         input = std::make_unique<platform::Input>(*world);
-        joystick = std::make_unique<platform::VirtualJoystick>(*world, *input);
+        virtualInput = std::make_unique<platform::VirtualInput>(*world, *input);
         physics = std::make_unique<platform::PhysicsWorld>(*world);
     }
 
@@ -119,7 +119,7 @@ protected:
     }
 
     std::unique_ptr<platform::Input> input;
-    std::unique_ptr<platform::VirtualJoystick> joystick;
+    std::unique_ptr<platform::VirtualInput> virtualInput;
     std::unique_ptr<platform::PhysicsWorld> physics;
     std::unique_ptr<platform::TerrainData> terrain;
 };

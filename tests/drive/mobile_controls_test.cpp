@@ -10,7 +10,7 @@
 namespace drivetest {
 namespace {
 
-using platform::JoystickSource;
+using platform::InputSource;
 using platform::Key;
 using platform::MobileControls;
 
@@ -35,7 +35,7 @@ protected:
 struct SchemeCase {
     const char* name;
     int scheme;
-    std::function<void(platform::Input&, platform::VirtualJoystick&)> act;
+    std::function<void(platform::Input&, platform::VirtualInput&)> act;
     float steer, throttle, brake;
 };
 
@@ -46,7 +46,7 @@ class SchemeTest : public MobileControlsTest, public testing::WithParamInterface
 TEST_P(SchemeTest, SteersAndDrivesTheVehicle) {
     const SchemeCase& c = GetParam();
     controls->SetControlScheme(c.scheme);
-    c.act(*input, *joystick);
+    c.act(*input, *virtualInput);
     frames(1);
     EXPECT_NEAR(vehicle->steerInput, c.steer, 1e-4f);
     EXPECT_NEAR(vehicle->throttleInput, c.throttle, 1e-4f);
@@ -61,26 +61,26 @@ TEST_P(SchemeTest, SteersAndDrivesTheVehicle) {
 const SchemeCase kSchemes[] = {
     {"ArrowButtons", 0,
      [](auto&, auto& js) {
-         js.pressButton(JoystickSource::OnScreen, "Right");
-         js.pressButton(JoystickSource::OnScreen, "Throttle");
+         js.pressButton(InputSource::OnScreen, "Right");
+         js.pressButton(InputSource::OnScreen, "Throttle");
      },
      1, 1, 0},
     {"SteeringWheel", 1,
      [](auto&, auto& js) {
-         js.setAxis(JoystickSource::OnScreen, "Horizontal", -0.6f);
-         js.pressButton(JoystickSource::OnScreen, "Throttle");
+         js.setAxis(InputSource::OnScreen, "Horizontal", -0.6f);
+         js.pressButton(InputSource::OnScreen, "Throttle");
      },
      -0.6f, 1, 0},
     {"Tilt", 2,
      [](auto& in, auto& js) {
          in.setAcceleration({0.35f, -0.94f, 0});
-         js.pressButton(JoystickSource::OnScreen, "Throttle");
+         js.pressButton(InputSource::OnScreen, "Throttle");
      },
      0.75f, 1, 0},  // (0.35 - 0.05 dead zone) * 2.5
     {"Joystick", 3,
      [](auto&, auto& js) {
-         js.setAxis(JoystickSource::OnScreen, "Horizontal", 0.7f);
-         js.setAxis(JoystickSource::OnScreen, "Vertical", 0.8f);
+         js.setAxis(InputSource::OnScreen, "Horizontal", 0.7f);
+         js.setAxis(InputSource::OnScreen, "Vertical", 0.8f);
      },
      0.7f, 0.8f, 0},
     {"KeyboardBesideTilt", 2,
@@ -98,7 +98,7 @@ const SchemeCase kSchemes[] = {
      },
      0.8f, 0.5f, 0},
     {"TiltOnlyInItsScheme", 0, [](auto& in, auto&) { in.setAcceleration({0.5f, -0.8f, 0}); }, 0, 0, 0},
-    {"ArrowsOnlyInTheirScheme", 3, [](auto&, auto& js) { js.pressButton(JoystickSource::OnScreen, "Left"); }, 0, 0, 0},
+    {"ArrowsOnlyInTheirScheme", 3, [](auto&, auto& js) { js.pressButton(InputSource::OnScreen, "Left"); }, 0, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Controls, SchemeTest, testing::ValuesIn(kSchemes),

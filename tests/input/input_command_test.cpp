@@ -1,4 +1,4 @@
-// The scenario runner's input command feeds the joystick as a player would.
+// The scenario runner's input command feeds the virtual axes and buttons as a player would.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "app/scenario/runner.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "platform/packages/joystick/virtual_joystick.h"
+#include "platform/input/virtual_input.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/support/world_fixture.h"
 
@@ -22,25 +22,25 @@ protected:
         return runner.run(scenario::Script::fromText("input.scn", text));
     }
     platform::Input input{*world};
-    platform::VirtualJoystick joystick{*world, input};
+    platform::VirtualInput virtualInput{*world, input};
     platform::SceneManager scenes{*world, CC_CONTENT_DIR};
     std::ostringstream out;
 };
 
-TEST_F(InputCommandTest, AxesAndButtonsReachTheJoystickAtTheNextFrame) {
+TEST_F(InputCommandTest, AxesAndButtonsReachTheVirtualInputAtTheNextFrame) {
     ASSERT_EQ(run("input axis Vertical 1\n"
                   "input axis Horizontal -0.5\n"
                   "input button Filling hold\n"
                   "frames 1\n"),
               0)
         << out.str();
-    EXPECT_FLOAT_EQ(joystick.axis("Vertical"), 1.0f);
-    EXPECT_FLOAT_EQ(joystick.axis("Horizontal"), -0.5f);
-    EXPECT_TRUE(joystick.buttonDown("Filling"));
+    EXPECT_FLOAT_EQ(virtualInput.axis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(virtualInput.axis("Horizontal"), -0.5f);
+    EXPECT_TRUE(virtualInput.buttonDown("Filling"));
     ASSERT_EQ(run("frames 1\ninput button Filling up\nframes 1\n"), 0) << out.str();
-    EXPECT_TRUE(joystick.buttonUp("Filling"));
+    EXPECT_TRUE(virtualInput.buttonUp("Filling"));
     ASSERT_EQ(run("input button FillingPark down\nframes 1\n"), 0) << out.str();
-    EXPECT_TRUE(joystick.buttonDown("FillingPark"));
+    EXPECT_TRUE(virtualInput.buttonDown("FillingPark"));
 }
 
 TEST_F(InputCommandTest, MalformedLinesStopTheScript) {

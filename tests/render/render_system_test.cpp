@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/core/procedural_mesh.h"
+#include "platform/render/mesh.h"
 #include "platform/render/particle_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_item.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/sprite_batch.h"
 #include "render_system_support.h"
@@ -147,6 +150,49 @@ TEST_F(NullRenderTest, AHundredIdenticalPropsAreOneInstancedDraw) {
     for (const auto& m : group->instances) positions.push_back(m.getPosition());
     for (MeshRenderer* p : props)
         EXPECT_NE(std::find(positions.begin(), positions.end(), p->transform().position()), positions.end());
+}
+
+// One shared mesh drawn at several places, each place with its own terrain layers.
+class LayeredTiles : public platform::Renderer {
+public:
+    const platform::Mesh* mesh = nullptr;
+    std::vector<std::pair<Vec3, const platform::TerrainLayers*>> tiles;
+
+    void collect(const platform::RenderView&, std::vector<platform::RenderItem>& out) const override {
+        for (const auto& [at, layers] : tiles) {
+            platform::RenderItem item;
+            item.mesh = mesh;
+            item.world = platform::Mat4::trs(at, platform::Quat::identity(), Vec3::one());
+            item.bounds = platform::transformBounds(item.world, mesh->bounds());
+            item.material = materialToDraw(0);
+            item.renderer = this;
+            item.terrain = layers;
+            out.push_back(item);
+        }
+    }
+};
+
+TEST_F(NullRenderTest, DrawsGroupByTheirLayersWhateverOrderTheyCameIn) {
+    Camera* cam = camera({0, 0, -20});
+    const platform::Mesh tile(platform::mesh::box({1, 1, 1}), "Tile");
+    platform::TerrainLayers grass, sand;
+    grass.count = 1;
+    sand.count = 2;
+    auto* tiles = world->createObject("Tiles")->addComponent<LayeredTiles>();
+    tiles->mesh = &tile;
+    tiles->tiles = {{{-2, 0, 0}, &grass}, {{0, 0, 0}, &sand}, {{2, 0, 0}, &grass}, {{4, 0, 0}, &sand}};
+    frame();
+    const auto draws = meshDraws(cam);
+    ASSERT_EQ(draws.size(), 2u) << "one draw for each set of layers";
+    for (const auto* d : draws) {
+        EXPECT_EQ(d->shader, ShaderKind::Terrain);
+        ASSERT_EQ(d->instanceCount, 2u);
+        std::vector<float> xs;
+        for (const auto& m : d->instances) xs.push_back(m.getPosition().x);
+        std::sort(xs.begin(), xs.end());
+        EXPECT_TRUE(xs == std::vector<float>({-2, 2}) || xs == std::vector<float>({0, 4})) << xs[0] << ", " << xs[1];
+    }
+    EXPECT_EQ(system->stats().instancedDraws, 2);
 }
 
 TEST_F(NullRenderTest, TransparentObjectsComeAfterTheOpaqueAndTheSkyFarthestFirst) {

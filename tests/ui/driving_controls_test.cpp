@@ -1,7 +1,8 @@
-// The on-screen driving controls feed the virtual joystick: hold buttons, the steering wheel,
-// tilt and the on-screen joystick, one pointer each and at the same time.
+// The on-screen driving controls feed the virtual axes and buttons: hold buttons, the steering
+// wheel, tilt and the joystick package's on-screen stick, one pointer each and at the same time.
 
 #include "platform/core/quat.h"
+#include "platform/packages/joystick/on_screen_joystick.h"
 #include "platform/ui/driving_controls.h"
 #include "ui_test_support.h"
 
@@ -45,14 +46,14 @@ TEST_F(DrivingTest, AHoldButtonHoldsItsVirtualButtonWhileThePointerIsDown) {
     platform::HoldButton* throttle = pedal("Throttle", {700, -300});
     const Vec2 on = centreOf(&throttle->gameObject());
     press(1, on);
-    EXPECT_TRUE(joystick->buttonDown("Throttle")) << "in the same frame";
-    EXPECT_TRUE(joystick->buttonHeld("Throttle"));
+    EXPECT_TRUE(virtualInput->buttonDown("Throttle")) << "in the same frame";
+    EXPECT_TRUE(virtualInput->buttonHeld("Throttle"));
     EXPECT_EQ(throttle->state(), platform::Selectable::State::Pressed);
     moveTo(1, {100, 100});
-    EXPECT_TRUE(joystick->buttonHeld("Throttle")) << "a thumb sliding off keeps the pedal";
+    EXPECT_TRUE(virtualInput->buttonHeld("Throttle")) << "a thumb sliding off keeps the pedal";
     release(1, {100, 100});
-    EXPECT_TRUE(joystick->buttonUp("Throttle"));
-    EXPECT_FALSE(joystick->buttonHeld("Throttle"));
+    EXPECT_TRUE(virtualInput->buttonUp("Throttle"));
+    EXPECT_FALSE(virtualInput->buttonHeld("Throttle"));
     EXPECT_FALSE(throttle->isHeld());
 }
 
@@ -62,14 +63,14 @@ TEST_F(DrivingTest, TwoPointersOnAHoldButtonHoldItUntilBothLift) {
     press(1, {960, 540});
     press(2, {980, 560});
     release(1, {960, 540});
-    EXPECT_TRUE(joystick->buttonHeld("Nitro"));
-    EXPECT_FALSE(joystick->buttonUp("Nitro"));
+    EXPECT_TRUE(virtualInput->buttonHeld("Nitro"));
+    EXPECT_FALSE(virtualInput->buttonUp("Nitro"));
     press(3, centreOf(&spare->gameObject()));
     release(2, {980, 560});
-    EXPECT_TRUE(joystick->buttonHeld("Nitro")) << "the other Nitro button still holds it";
+    EXPECT_TRUE(virtualInput->buttonHeld("Nitro")) << "the other Nitro button still holds it";
     EXPECT_FALSE(nitro->isHeld());
     release(3, centreOf(&spare->gameObject()));
-    EXPECT_FALSE(joystick->buttonHeld("Nitro"));
+    EXPECT_FALSE(virtualInput->buttonHeld("Nitro"));
 }
 
 TEST_F(DrivingTest, TheWheelSteersInProportionWhileAPedalIsHeld) {
@@ -79,19 +80,19 @@ TEST_F(DrivingTest, TheWheelSteersInProportionWhileAPedalIsHeld) {
     // A quarter turn clockwise: from the top of the wheel to its right.
     turn(2, wheelCentre, 90, 0);
     EXPECT_NEAR(w->angle(), -90, 0.01f);
-    EXPECT_NEAR(joystick->axis("Horizontal"), 0.5f, 1e-4);
-    EXPECT_TRUE(joystick->buttonHeld("Throttle"));
+    EXPECT_NEAR(virtualInput->axis("Horizontal"), 0.5f, 1e-4);
+    EXPECT_TRUE(virtualInput->buttonHeld("Throttle"));
     // The wheel image turned with it.
     const platform::Vec3 x = w->transform().localRotation() * platform::Vec3::right();
     EXPECT_NEAR(std::atan2(x.y, x.x) * platform::kRad2Deg, -90, 0.01f);
     // Back the other way, past the centre: steering left.
     turn(2, wheelCentre, 0, 135, false);
-    EXPECT_NEAR(joystick->axis("Horizontal"), -0.25f, 1e-4);
+    EXPECT_NEAR(virtualInput->axis("Horizontal"), -0.25f, 1e-4);
     // It stops at the lock.
     turn(2, wheelCentre, 135, 400, false);
     EXPECT_NEAR(w->angle(), 180, 0.01f);
-    EXPECT_NEAR(joystick->axis("Horizontal"), -1, 1e-4);
-    EXPECT_TRUE(joystick->buttonHeld("Throttle"));
+    EXPECT_NEAR(virtualInput->axis("Horizontal"), -1, 1e-4);
+    EXPECT_TRUE(virtualInput->buttonHeld("Throttle"));
 }
 
 TEST_F(DrivingTest, ReleasedTheWheelTurnsBackToTheCentre) {
@@ -105,7 +106,7 @@ TEST_F(DrivingTest, ReleasedTheWheelTurnsBackToTheCentre) {
     EXPECT_NEAR(w->angle(), afterRelease + 5 * 9.0f, 0.01f);
     frames(30);
     EXPECT_EQ(w->angle(), 0);
-    EXPECT_EQ(joystick->axis("Horizontal"), 0);
+    EXPECT_EQ(virtualInput->axis("Horizontal"), 0);
 }
 
 struct TiltCase {
@@ -124,12 +125,12 @@ TEST_F(DrivingTest, TiltSteersByTheAccelerometerWithADeadZone) {
         input->setAcceleration({c.accelerationX, -0.9f, 0.1f});
         frame();
         EXPECT_NEAR(tilt->steering(), c.steering, 1e-5) << c.accelerationX;
-        EXPECT_NEAR(joystick->axis("Horizontal"), c.steering, 1e-5) << c.accelerationX;
+        EXPECT_NEAR(virtualInput->axis("Horizontal"), c.steering, 1e-5) << c.accelerationX;
     }
     tilt->invert = true;
     input->setAcceleration({0.5f, -0.9f, 0});
     frame();
-    EXPECT_NEAR(joystick->axis("Horizontal"), -1, 1e-5);
+    EXPECT_NEAR(virtualInput->axis("Horizontal"), -1, 1e-5);
 }
 
 TEST_F(DrivingTest, OnDesktopsKeysOrTheMouseStandInForTilting) {
@@ -165,18 +166,18 @@ TEST_F(DrivingTest, TheJoystickKnobGivesBothAxesWithinItsRadiusAndRecentres) {
     stick->knob = knob->getComponent<platform::RectTransform>();
     press(1, wheelCentre + Vec2{50, -50});
     EXPECT_TRUE(uitest::near(stick->value(), {0.5f, 0.5f}));
-    EXPECT_NEAR(joystick->axis("Horizontal"), 0.5f, 1e-5);
-    EXPECT_NEAR(joystick->axis("Vertical"), 0.5f, 1e-5);
+    EXPECT_NEAR(virtualInput->axis("Horizontal"), 0.5f, 1e-5);
+    EXPECT_NEAR(virtualInput->axis("Vertical"), 0.5f, 1e-5);
     EXPECT_TRUE(uitest::near(stick->knob->anchoredPosition(), {50, 50}));
     moveTo(1, wheelCentre + Vec2{300, 0});
     EXPECT_TRUE(uitest::near(stick->value(), {1, 0}));
     EXPECT_TRUE(uitest::near(stick->knob->anchoredPosition(), {100, 0})) << "held to the radius";
     moveTo(1, wheelCentre + Vec2{0, 150});
-    EXPECT_NEAR(joystick->axis("Vertical"), -1, 1e-5);
+    EXPECT_NEAR(virtualInput->axis("Vertical"), -1, 1e-5);
     release(1, wheelCentre + Vec2{0, 150});
     EXPECT_TRUE(uitest::near(stick->value(), {0, 0}));
     EXPECT_TRUE(uitest::near(stick->knob->anchoredPosition(), {0, 0}));
-    EXPECT_EQ(joystick->axis("Vertical"), 0);
+    EXPECT_EQ(virtualInput->axis("Vertical"), 0);
 }
 
 TEST_F(DrivingTest, HidingTheControlsLetsGoOfEverything) {
@@ -184,18 +185,18 @@ TEST_F(DrivingTest, HidingTheControlsLetsGoOfEverything) {
     platform::SteeringWheelControl* w = wheel();
     press(1, centreOf(&brake->gameObject()));
     turn(2, wheelCentre, 90, 30);
-    ASSERT_TRUE(joystick->buttonHeld("Brake"));
-    ASSERT_GT(joystick->axis("Horizontal"), 0.3f);
+    ASSERT_TRUE(virtualInput->buttonHeld("Brake"));
+    ASSERT_GT(virtualInput->axis("Horizontal"), 0.3f);
     hud->setActive(false);
     frame();
-    EXPECT_FALSE(joystick->buttonHeld("Brake"));
-    EXPECT_EQ(joystick->axis("Horizontal"), 0);
+    EXPECT_FALSE(virtualInput->buttonHeld("Brake"));
+    EXPECT_EQ(virtualInput->axis("Horizontal"), 0);
     EXPECT_EQ(w->angle(), 0);
     release(1, {0, 0});
     release(2, {0, 0});
     hud->setActive(true);
     frame();
-    EXPECT_FALSE(joystick->buttonHeld("Brake"));
+    EXPECT_FALSE(virtualInput->buttonHeld("Brake"));
 }
 
 TEST_F(DrivingTest, ControlsFeedingOneAxisCombineAsTheStrongest) {
@@ -206,9 +207,9 @@ TEST_F(DrivingTest, ControlsFeedingOneAxisCombineAsTheStrongest) {
     frame();
     const float tilted = tilt->steering();
     ASSERT_LT(tilted, -0.2f);
-    EXPECT_NEAR(joystick->axis("Horizontal"), tilted, 1e-5) << "the wheel at rest does not cancel the tilt";
+    EXPECT_NEAR(virtualInput->axis("Horizontal"), tilted, 1e-5) << "the wheel at rest does not cancel the tilt";
     turn(1, wheelCentre, 90, -45);
-    EXPECT_NEAR(joystick->axis("Horizontal"), 0.75f, 1e-4);
+    EXPECT_NEAR(virtualInput->axis("Horizontal"), 0.75f, 1e-4);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST_F(PressTest, WhateverIsOnTopAtTheButtonsCentreGetsThePress) {
 
 TEST_F(PressTest, PressingAHoldButtonTapsItsVirtualButton) {
     ASSERT_EQ(run("load Menu\npress /Canvas/Throttle\n"), 0) << out.str();
-    EXPECT_TRUE(joystick->buttonUp("Throttle")) << "released in the second frame";
-    EXPECT_FALSE(joystick->buttonHeld("Throttle"));
+    EXPECT_TRUE(virtualInput->buttonUp("Throttle")) << "released in the second frame";
+    EXPECT_FALSE(virtualInput->buttonHeld("Throttle"));
 }
 
 TEST_F(PressTest, PressingASliderSetsItsValueAndItsDynamicBindingGetsIt) {

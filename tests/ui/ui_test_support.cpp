@@ -32,7 +32,7 @@ void UiTest::SetUp() {
     ensureTypes();
     input = std::make_unique<platform::Input>(*world);
     ui = std::make_unique<platform::UISystem>(*world, *input, screen);
-    joystick = std::make_unique<platform::VirtualJoystick>(*world, *input);
+    virtualInput = std::make_unique<platform::VirtualInput>(*world, *input);
 }
 
 platform::Canvas* UiTest::canvas(int sortingOrder, const std::string& name) {

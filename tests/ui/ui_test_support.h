@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the UI tests: the world fixture with input, the UI system and the virtual joystick
+// Shared by the UI tests: the world fixture with input, the UI system and the virtual axes and buttons
 // (in the game's order), builders for canvases and elements, pointer helpers and a probe
 // component that bindings can call.
 
@@ -12,7 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/packages/joystick/virtual_joystick.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -86,7 +86,7 @@ protected:
     platform::Vec2 screen{1920, 1080};
     std::unique_ptr<platform::Input> input;
     std::unique_ptr<platform::UISystem> ui;
-    std::unique_ptr<platform::VirtualJoystick> joystick;
+    std::unique_ptr<platform::VirtualInput> virtualInput;
 };
 
 }  // namespace uitest

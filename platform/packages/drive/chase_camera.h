@@ -15,8 +15,10 @@ public:
     float distance = 8.0f;
     float height = 4.5f;
     float pitchAngle = 20.0f;  // degrees down from level
-    float followDamping = 6.0f;    // how fast the height follows, per second
-    float rotationDamping = 4.0f;  // how fast the heading follows, per second
+    // How fast the height and the heading follow, per second; 0 keeps what the camera has
+    // (see easeShare).
+    float followDamping = 6.0f;
+    float rotationDamping = 4.0f;
 
     // Takes the target again (the active player vehicle when the target has gone, e.g. after
     // the vehicle was re-created) and jumps straight to the chase position.

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/packages/drive/drive_scene_manager.h"
 #include "platform/packages/drive/vehicle_controller.h"
-#include "platform/packages/joystick/virtual_joystick.h"
 
 namespace platform {
 
@@ -44,9 +44,9 @@ VehicleController* MobileControls::target() const {
 
 void MobileControls::start() {
     if (source()) SetControlScheme(source()());
-    // Each joystick learns the keys once, however many scenes bring controls along.
-    static const VirtualJoystick* bound = nullptr;
-    VirtualJoystick& js = VirtualJoystick::current();
+    // Each virtual input learns the keys once, however many scenes bring controls along.
+    static const VirtualInput* bound = nullptr;
+    VirtualInput& js = VirtualInput::current();
     if (bound != &js) {
         js.bindKey(Key::Space, "Handbrake");
         js.bindKey(Key::LeftShift, "Nitro");
@@ -57,7 +57,7 @@ void MobileControls::start() {
 void MobileControls::update() {
     VehicleController* v = target();
     if (!v) return;
-    const VirtualJoystick& js = VirtualJoystick::current();
+    const VirtualInput& js = VirtualInput::current();
     const Input& in = Input::current();
 
     // The keyboard, a gamepad, the wheel (1) and the joystick (3) all arrive on the axes.

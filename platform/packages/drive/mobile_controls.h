@@ -3,7 +3,7 @@
 // frame it turns the active control scheme's input, the keyboard and a gamepad into pedals,
 // steering, handbrake and nitrous for its vehicle (the active player vehicle unless one is
 // set). Schemes:
-//   0 arrow buttons: virtual joystick buttons "Left", "Right", "Throttle", "Brake";
+//   0 arrow buttons: virtual buttons "Left", "Right", "Throttle", "Brake";
 //   1 steering wheel: the on-screen wheel feeds the "Horizontal" axis, pedals as buttons;
 //   2 tilt: the accelerometer's x steers, pedals as buttons;
 //   3 joystick: the on-screen joystick's "Horizontal" and "Vertical" axes.

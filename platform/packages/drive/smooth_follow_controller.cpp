@@ -1,26 +1,17 @@
 #include "platform/packages/drive/smooth_follow_controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/packages/drive/camera_easing.h"
 
 namespace platform {
-
-namespace {
-float headingOf(const Transform& t) {
-    const Vec3 f = t.forward();
-    if (std::fabs(f.x) < 1e-6f && std::fabs(f.z) < 1e-6f) return t.eulerAngles().y;
-    return std::atan2(f.x, f.z) * kRad2Deg;
-}
-float ease(float rate, float dt) { return rate <= 0 ? 0.0f : 1.0f - std::exp(-rate * dt); }
-}  // namespace
 
 void SmoothFollowController::ResetSmoothFollow() {
     const Transform* t = target.get();
     if (!t) return;
-    yaw_ = headingOf(*t);
+    yaw_ = levelHeading(*t);
     y_ = t->position().y + height;
     orbitYaw_ = yaw_;
     orbitPitch_ = std::max(orbitMinVerticalAngle, 15.0f);
@@ -50,8 +41,8 @@ void SmoothFollowController::OrbitBy(float yawDegrees, float pitchDegrees) {
 void SmoothFollowController::start() { ResetSmoothFollow(); }
 
 void SmoothFollowController::follow(const Transform& t, float dt) {
-    yaw_ = lerpAngle(yaw_, headingOf(t), ease(rotationDamping, dt));
-    y_ = lerp(y_, t.position().y + height, ease(heightDamping, dt));
+    yaw_ = lerpAngle(yaw_, levelHeading(t), easeShare(rotationDamping, dt));
+    y_ = lerp(y_, t.position().y + height, easeShare(heightDamping, dt));
     Vec3 p = t.position() - Quat::euler(0, yaw_, 0) * Vec3::forward() * distance;
     p.y = y_;
     transform().setPosition(p);

@@ -20,7 +20,7 @@ public:
     float distance = 10.0f;
     float height = 3.5f;
     float heightRatio = -0.1f;
-    float rotationDamping = 3.0f;  // per second; 0 keeps the heading it has
+    float rotationDamping = 3.0f;  // per second; 0 keeps the heading it has (see easeShare)
     float heightDamping = 2.0f;    // per second; 0 keeps the height it has
     float orbitDistance = 10.0f;
     float orbitMinDistance = 3.8f;

@@ -1,6 +1,7 @@
 #pragma once
-// VirtualJoystick: the on-screen joystick package. Two axes, "Horizontal" and "Vertical"
-// (each -1 to 1), and named virtual buttons (held, pressed this frame, released this frame).
+// VirtualInput: the virtual axes and buttons the game drives with. Two axes, "Horizontal" and
+// "Vertical" (each -1 to 1), and named virtual buttons (held, pressed this frame, released this
+// frame).
 // Several sources feed it at once — the on-screen controls, the keyboard, a gamepad and the
 // scenario runner — and the game reads one combined state per frame: an axis takes the value
 // of the source pushing it furthest, a button is held while any source holds it.
@@ -17,16 +18,16 @@ namespace platform {
 
 class Input;
 
-enum class JoystickSource { OnScreen, Keyboard, Gamepad, Script, Count };
+enum class InputSource { OnScreen, Keyboard, Gamepad, Script, Count };
 
-class VirtualJoystick : public FrameSubsystem {
+class VirtualInput : public FrameSubsystem {
 public:
     // Polls after `input` within each frame.
-    VirtualJoystick(World& world, Input& input);
-    ~VirtualJoystick() override;
+    VirtualInput(World& world, Input& input);
+    ~VirtualInput() override;
 
-    // The joystick of the running game; a quiet stand-in when there is none.
-    static VirtualJoystick& current();
+    // The virtual input of the running game; a quiet stand-in when there is none.
+    static VirtualInput& current();
 
     // ---- read by the game (this frame)
     float axis(std::string_view name) const;
@@ -35,12 +36,12 @@ public:
     bool buttonUp(std::string_view name) const;
 
     // ---- written by the sources; takes effect at the next frame's poll
-    void setAxis(JoystickSource source, std::string_view name, float value);
-    void pressButton(JoystickSource source, std::string_view name);
-    void releaseButton(JoystickSource source, std::string_view name);
+    void setAxis(InputSource source, std::string_view name, float value);
+    void pressButton(InputSource source, std::string_view name);
+    void releaseButton(InputSource source, std::string_view name);
     // A tap: down in the next frame, released in the one after.
-    void tapButton(JoystickSource source, std::string_view name);
-    void releaseAll(JoystickSource source);
+    void tapButton(InputSource source, std::string_view name);
+    void releaseAll(InputSource source);
 
     // Keys that hold a virtual button (the keyboard always works beside the on-screen controls).
     void bindKey(Key key, std::string name);
@@ -48,9 +49,9 @@ public:
     void pollInput() override;
 
 private:
-    VirtualJoystick() = default;
+    VirtualInput() = default;
     struct ButtonState {
-        bool heldBy[static_cast<size_t>(JoystickSource::Count)] = {};
+        bool heldBy[static_cast<size_t>(InputSource::Count)] = {};
         bool pendingDown = false;
         bool pendingUp = false;
         int tapSource = -1;  // the source whose tap ends after the next frame
@@ -60,7 +61,7 @@ private:
         bool anyHeld() const;
     };
     struct AxisState {
-        float bySource[static_cast<size_t>(JoystickSource::Count)] = {};
+        float bySource[static_cast<size_t>(InputSource::Count)] = {};
         float value = 0;
     };
     ButtonState& button(std::string_view name);
@@ -73,7 +74,7 @@ private:
     std::map<std::string, ButtonState, std::less<>> buttons_;
     std::map<std::string, AxisState, std::less<>> axes_;
     std::vector<std::pair<Key, std::string>> keyBindings_;
-    VirtualJoystick* previous_ = nullptr;
+    VirtualInput* previous_ = nullptr;
 };
 
 }  // namespace platform

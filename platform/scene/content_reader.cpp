@@ -1,4 +1,4 @@
-#include "platform/animation/content_reader.h"
+#include "platform/scene/content_reader.h"
 
 #include <algorithm>
 #include <cmath>

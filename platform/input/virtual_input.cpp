@@ -1,4 +1,4 @@
-#include "platform/packages/joystick/virtual_joystick.h"
+#include "platform/input/virtual_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +8,15 @@
 namespace platform {
 
 namespace {
-VirtualJoystick* g_current = nullptr;
+VirtualInput* g_current = nullptr;
 constexpr float kGamepadDeadZone = 0.15f;
 }  // namespace
 
-bool VirtualJoystick::ButtonState::anyHeld() const {
+bool VirtualInput::ButtonState::anyHeld() const {
     return std::any_of(std::begin(heldBy), std::end(heldBy), [](bool b) { return b; });
 }
 
-VirtualJoystick::VirtualJoystick(World& world, Input& input) : world_(&world), input_(&input), previous_(g_current) {
+VirtualInput::VirtualInput(World& world, Input& input) : world_(&world), input_(&input), previous_(g_current) {
     g_current = this;
     world_->addSubsystem(this);
     // Arrows and WASD steer and drive everywhere; the on-screen controls add to them.
@@ -24,80 +24,80 @@ VirtualJoystick::VirtualJoystick(World& world, Input& input) : world_(&world), i
     (void)axes_["Vertical"];
 }
 
-VirtualJoystick::~VirtualJoystick() {
+VirtualInput::~VirtualInput() {
     if (!world_) return;
     world_->removeSubsystem(this);
     if (g_current == this) g_current = previous_;
 }
 
-VirtualJoystick& VirtualJoystick::current() {
+VirtualInput& VirtualInput::current() {
     if (g_current) return *g_current;
-    static VirtualJoystick quiet;
+    static VirtualInput quiet;
     return quiet;
 }
 
-VirtualJoystick::ButtonState& VirtualJoystick::button(std::string_view name) {
+VirtualInput::ButtonState& VirtualInput::button(std::string_view name) {
     auto it = buttons_.find(name);
     if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
     return it->second;
 }
 
-VirtualJoystick::AxisState& VirtualJoystick::axisState(std::string_view name) {
+VirtualInput::AxisState& VirtualInput::axisState(std::string_view name) {
     auto it = axes_.find(name);
     if (it == axes_.end()) it = axes_.emplace(std::string(name), AxisState{}).first;
     return it->second;
 }
 
-float VirtualJoystick::axis(std::string_view name) const {
+float VirtualInput::axis(std::string_view name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second.value;
 }
 
-bool VirtualJoystick::buttonHeld(std::string_view name) const {
+bool VirtualInput::buttonHeld(std::string_view name) const {
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.held;
 }
 
-bool VirtualJoystick::buttonDown(std::string_view name) const {
+bool VirtualInput::buttonDown(std::string_view name) const {
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.down;
 }
 
-bool VirtualJoystick::buttonUp(std::string_view name) const {
+bool VirtualInput::buttonUp(std::string_view name) const {
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.up;
 }
 
-void VirtualJoystick::setAxis(JoystickSource source, std::string_view name, float value) {
+void VirtualInput::setAxis(InputSource source, std::string_view name, float value) {
     axisState(name).bySource[static_cast<size_t>(source)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
-void VirtualJoystick::pressButton(JoystickSource source, std::string_view name) {
+void VirtualInput::pressButton(InputSource source, std::string_view name) {
     ButtonState& b = button(name);
     if (!b.heldBy[static_cast<size_t>(source)]) b.pendingDown = true;
     b.heldBy[static_cast<size_t>(source)] = true;
 }
 
-void VirtualJoystick::releaseButton(JoystickSource source, std::string_view name) {
+void VirtualInput::releaseButton(InputSource source, std::string_view name) {
     ButtonState& b = button(name);
     if (b.heldBy[static_cast<size_t>(source)]) b.pendingUp = true;
     b.heldBy[static_cast<size_t>(source)] = false;
 }
 
-void VirtualJoystick::tapButton(JoystickSource source, std::string_view name) {
+void VirtualInput::tapButton(InputSource source, std::string_view name) {
     pressButton(source, name);
     button(name).tapSource = static_cast<int>(source);
 }
 
-void VirtualJoystick::releaseAll(JoystickSource source) {
+void VirtualInput::releaseAll(InputSource source) {
     for (auto& [name, b] : buttons_)
         if (b.heldBy[static_cast<size_t>(source)]) releaseButton(source, name);
     for (auto& [name, a] : axes_) a.bySource[static_cast<size_t>(source)] = 0;
 }
 
-void VirtualJoystick::bindKey(Key key, std::string name) { keyBindings_.emplace_back(key, std::move(name)); }
+void VirtualInput::bindKey(Key key, std::string name) { keyBindings_.emplace_back(key, std::move(name)); }
 
-void VirtualJoystick::readKeyboard() {
+void VirtualInput::readKeyboard() {
     const Input& in = *input_;
     auto pair = [&](Key neg1, Key neg2, Key pos1, Key pos2) {
         float v = 0;
@@ -105,15 +105,15 @@ void VirtualJoystick::readKeyboard() {
         if (in.key(pos1) || in.key(pos2)) v += 1;
         return v;
     };
-    setAxis(JoystickSource::Keyboard, "Horizontal", pair(Key::Left, Key::A, Key::Right, Key::D));
-    setAxis(JoystickSource::Keyboard, "Vertical", pair(Key::Down, Key::S, Key::Up, Key::W));
+    setAxis(InputSource::Keyboard, "Horizontal", pair(Key::Left, Key::A, Key::Right, Key::D));
+    setAxis(InputSource::Keyboard, "Vertical", pair(Key::Down, Key::S, Key::Up, Key::W));
     for (const auto& [key, name] : keyBindings_) {
-        if (in.keyDown(key)) pressButton(JoystickSource::Keyboard, name);
-        if (in.keyUp(key)) releaseButton(JoystickSource::Keyboard, name);
+        if (in.keyDown(key)) pressButton(InputSource::Keyboard, name);
+        if (in.keyUp(key)) releaseButton(InputSource::Keyboard, name);
     }
 }
 
-void VirtualJoystick::readGamepad() {
+void VirtualInput::readGamepad() {
     const Input& in = *input_;
     if (!in.gamepadConnected()) return;
     auto dead = [](float v) { return std::fabs(v) < kGamepadDeadZone ? 0.0f : v; };
@@ -123,11 +123,11 @@ void VirtualJoystick::readGamepad() {
     if (in.gamepadButton(GamepadButton::DpadRight)) h = 1;
     if (in.gamepadButton(GamepadButton::DpadUp)) v = 1;
     if (in.gamepadButton(GamepadButton::DpadDown)) v = -1;
-    setAxis(JoystickSource::Gamepad, "Horizontal", h);
-    setAxis(JoystickSource::Gamepad, "Vertical", v);
+    setAxis(InputSource::Gamepad, "Horizontal", h);
+    setAxis(InputSource::Gamepad, "Vertical", v);
 }
 
-void VirtualJoystick::pollInput() {
+void VirtualInput::pollInput() {
     if (input_) {
         readKeyboard();
         readGamepad();

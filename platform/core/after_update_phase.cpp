@@ -1,4 +1,4 @@
-#include "platform/animation/after_update_phase.h"
+#include "platform/core/after_update_phase.h"
 
 #include <algorithm>
 #include <memory>
