@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/packages/analytics/analytics.h"
@@ -67,4 +68,8 @@ void Data::RewardedAdWatched() {
     } catch (const std::exception& e) {
         platform::log::error(std::string("reward for request ") + std::to_string(AdType) + " failed: " + e.what());
     }
+}
+
+void Data::describe(platform::TypeBuilder<Data>& t) {
+    t.staticField("AdType", &Data::AdType).staticOp("RewardedAdWatched", &Data::RewardedAdWatched);
 }

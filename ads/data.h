@@ -5,9 +5,12 @@
 // again. Its object also starts the analytics service.
 
 #include "platform/core/component.h"
+#include "platform/core/type_builder_fwd.h"
 
 class Data : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Data>& t);
+
     static int AdType;
 
     void start() override;

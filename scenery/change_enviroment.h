@@ -10,17 +10,22 @@
 #include "platform/core/field_traits.h"
 #include "platform/core/ref.h"
 #include "platform/core/terrain_data.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/mesh.h"
 #include "platform/render/sky.h"
 #include "platform/render/terrain.h"
 
 // The ground layers of one environment (texture names, in layer order).
 struct TerrainTexture : platform::Record {
+    static void describe(platform::RecordBuilder<TerrainTexture>& t);
+
     std::vector<std::string> Textures;
 };
 
 class ChangeEnviroment : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<ChangeEnviroment>& t);
+
     static platform::Ref<ChangeEnviroment> Instance;
 
     std::vector<TerrainTexture> TerrainTextures;

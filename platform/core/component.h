@@ -11,6 +11,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
@@ -30,6 +31,8 @@ enum HookBits : uint8_t {
 
 class Component : public Object {
 public:
+    static void describe(TypeBuilder<Component>& t);
+
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/mathf.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -150,6 +151,16 @@ float TerrainData::minHeight() const {
 float TerrainData::maxHeight() const {
     minHeight();
     return max_;
+}
+
+void TerrainData::describe(TypeBuilder<TerrainData>& t) {
+    t.property<int>("columns", [](const TerrainData& t) { return t.columns(); })
+        .property<int>("rows", [](const TerrainData& t) { return t.rows(); })
+        .property<Vec2>("size", [](const TerrainData& t) { return t.size(); })
+        .property<float>("heightScale", [](const TerrainData& t) { return t.heightScale(); })
+        .property<float>("minHeight", [](const TerrainData& t) { return t.minHeight(); })
+        .property<float>("maxHeight", [](const TerrainData& t) { return t.maxHeight(); })
+        .opFn<float, float>("HeightAt", [](TerrainData& t, float x, float z) { return t.heightAt(x, z); });
 }
 
 }  // namespace platform

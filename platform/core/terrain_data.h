@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec3.h"
 
@@ -27,6 +28,8 @@ struct TerrainNoise {
 
 class TerrainData final : public Object {
 public:
+    static void describe(TypeBuilder<TerrainData>& t);
+
     TerrainData();
     // A flat grid (every height 0).
     TerrainData(int columns, int rows, Vec2 size, float heightScale);

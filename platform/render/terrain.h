@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/ref.h"
 #include "platform/core/terrain_data.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec4.h"
 #include "platform/render/render_item.h"
@@ -31,6 +33,8 @@ class Mesh;
 class World;
 
 struct TerrainLayer : Record {
+    static void describe(RecordBuilder<TerrainLayer>& t);
+
     std::string texture;
     Vec2 tileSize{700, 700};
     float minHeight = -100000;
@@ -39,10 +43,12 @@ struct TerrainLayer : Record {
     float maxSlope = 90;
 };
 
-enum class TerrainBlend { HeightAndSlope, Weights };
+CC_ENUM(TerrainBlend, HeightAndSlope, Weights)
 
 class Terrain : public Renderer {
 public:
+    static void describe(TypeBuilder<Terrain>& t);
+
     static constexpr int kChunkCells = 32;
 
     Ref<TerrainData> terrainData;

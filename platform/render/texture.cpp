@@ -7,6 +7,7 @@
 
 #include "platform/animation/content_reader.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/json_tree.h"
@@ -181,6 +182,12 @@ void registerTextureAssetKind() {
     kind.check = [](ContentFiles& files, const std::string& path) { checkTextureReference(&files, path); };
     kind.load = [](ContentFiles& files, const std::string& path) -> Object* { return findTexture(path, &files); };
     registerAssetKind(std::move(kind));
+}
+
+void Texture::describe(TypeBuilder<Texture>& t) {
+    t.field("name", &Texture::name)
+        .property<int>("width", [](const Texture& t) { return t.width(); })
+        .property<int>("height", [](const Texture& t) { return t.height(); });
 }
 
 }  // namespace platform

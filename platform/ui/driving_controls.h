@@ -17,7 +17,9 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -26,6 +28,8 @@ namespace platform {
 
 class HoldButton : public Selectable {
 public:
+    static void describe(TypeBuilder<HoldButton>& t);
+
     std::string buttonName = "Throttle";
 
     bool isHeld() const { return holding_; }
@@ -49,6 +53,8 @@ private:
 
 class SteeringWheelControl : public Component, public PointerTarget, public InputFeeder {
 public:
+    static void describe(TypeBuilder<SteeringWheelControl>& t);
+
     Ref<RectTransform> wheel;  // what turns; null: this object
     float maxAngle = 180;      // degrees either way
     float returnSpeed = 540;   // degrees per second, back to the centre once released
@@ -78,10 +84,12 @@ private:
     bool haveLast_ = false;
 };
 
-enum class TiltSource { Accelerometer, MousePosition, Keys };
+CC_ENUM(TiltSource, Accelerometer, MousePosition, Keys)
 
 class TiltControl : public Component, public InputFeeder {
 public:
+    static void describe(TypeBuilder<TiltControl>& t);
+
 #ifdef __ANDROID__
     TiltSource source = TiltSource::Accelerometer;
 #else
@@ -104,6 +112,8 @@ private:
 
 class OnScreenJoystick : public Component, public PointerTarget, public InputFeeder {
 public:
+    static void describe(TypeBuilder<OnScreenJoystick>& t);
+
     Ref<RectTransform> knob;
     float radius = 100;  // in the joystick's own units
     std::string horizontalAxis = "Horizontal";

@@ -35,15 +35,25 @@ std::vector<std::string>& calls() {
     return c;
 }
 struct FakeMoneyCounterAdd : platform::Component {
+    static void describe(platform::TypeBuilder<FakeMoneyCounterAdd>& t) {
+        t.op("DoubleReward", &FakeMoneyCounterAdd::DoubleReward);
+    }
     void DoubleReward() { calls().push_back("DoubleReward"); }
 };
 struct FakeDailyRewards : platform::Component {
+    static void describe(platform::TypeBuilder<FakeDailyRewards>& t) {
+        t.op("Close2xReward", &FakeDailyRewards::Close2xReward);
+    }
     void Close2xReward() { calls().push_back("Close2xReward"); }
 };
 struct FakeStore : platform::Component {
+    static void describe(platform::TypeBuilder<FakeStore>& t) { t.op("WatchStatus", &FakeStore::WatchStatus); }
     void WatchStatus() { calls().push_back("WatchStatus"); }
 };
 struct FakeLevel : platform::Component {
+    static void describe(platform::TypeBuilder<FakeLevel>& t) {
+        t.staticField("instance", &FakeLevel::instance).op("ReswapnNow", &FakeLevel::ReswapnNow);
+    }
     static platform::Ref<FakeLevel> instance;
     void ReswapnNow() { calls().push_back("ReswapnNow"); }
 };
@@ -53,15 +63,10 @@ void registerFakes() {
     static std::once_flag once;
     std::call_once(once, [] {
         auto& r = platform::registry();
-        if (!r.find("MoneyCounterAdd"))
-            r.component<FakeMoneyCounterAdd>("MoneyCounterAdd").op("DoubleReward", &FakeMoneyCounterAdd::DoubleReward);
-        if (!r.find("DailyRewardsInterface"))
-            r.component<FakeDailyRewards>("DailyRewardsInterface").op("Close2xReward", &FakeDailyRewards::Close2xReward);
-        if (!r.find("StoreScript")) r.component<FakeStore>("StoreScript").op("WatchStatus", &FakeStore::WatchStatus);
-        if (!r.find("LevelManger"))
-            r.component<FakeLevel>("LevelManger")
-                .staticField("instance", &FakeLevel::instance)
-                .op("ReswapnNow", &FakeLevel::ReswapnNow);
+        if (!r.find("MoneyCounterAdd")) r.component<FakeMoneyCounterAdd>("MoneyCounterAdd");
+        if (!r.find("DailyRewardsInterface")) r.component<FakeDailyRewards>("DailyRewardsInterface");
+        if (!r.find("StoreScript")) r.component<FakeStore>("StoreScript");
+        if (!r.find("LevelManger")) r.component<FakeLevel>("LevelManger");
     });
 }
 

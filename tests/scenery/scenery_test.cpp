@@ -287,11 +287,15 @@ TEST_F(ChangeEnviromentTest, ASingleEnvironmentIsAlwaysPickedAndNoneIsReported) 
 // Stand-ins for the level controller and the vehicle's trigger router: only the names and
 // fields the water effect reaches them by. This program does not link the level code.
 struct LevelStandIn : platform::Component {
+    static void describe(platform::TypeBuilder<LevelStandIn>& t) {
+        t.staticField("instance", &LevelStandIn::instance).field("selectPlayer", &LevelStandIn::selectPlayer);
+    }
     static platform::Ref<LevelStandIn> instance;
     platform::Ref<GameObject> selectPlayer;
 };
 platform::Ref<LevelStandIn> LevelStandIn::instance;
 struct RouterStandIn : platform::Component {
+    static void describe(platform::TypeBuilder<RouterStandIn>& t) { t.field("water", &RouterStandIn::water); }
     platform::Ref<GameObject> water;
 };
 
@@ -300,11 +304,8 @@ protected:
     void SetUp() override {
         SceneryTest::SetUp();
         static const bool registered = [] {
-            platform::registry()
-                .component<LevelStandIn>("LevelManger")
-                .staticField("instance", &LevelStandIn::instance)
-                .field("selectPlayer", &LevelStandIn::selectPlayer);
-            platform::registry().component<RouterStandIn>("TriggerObject").field("water", &RouterStandIn::water);
+            platform::registry().component<LevelStandIn>("LevelManger");
+            platform::registry().component<RouterStandIn>("TriggerObject");
             return true;
         }();
         (void)registered;

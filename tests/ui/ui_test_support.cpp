@@ -1,27 +1,24 @@
 #include "ui_test_support.h"
 
-#include <mutex>
-
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui_types.h"
 
 namespace uitest {
 
+void UiProbe::describe(platform::TypeBuilder<UiProbe>& t) {
+    t.field("clicks", &UiProbe::clicks)
+        .field("lastValue", &UiProbe::lastValue)
+        .field("note", &UiProbe::note)
+        .op("Click", &UiProbe::Click)
+        .op("Take", &UiProbe::Take)
+        .op("Note", &UiProbe::Note);
+}
+
 void ensureTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        if (!r.find("GameObject")) platform::registerCoreTypes(r);
-        if (!r.find("Canvas")) platform::registerUiTypes(r);
-        if (!r.find("UiProbe"))
-            r.component<UiProbe>("UiProbe")
-                .field("clicks", &UiProbe::clicks)
-                .field("lastValue", &UiProbe::lastValue)
-                .field("note", &UiProbe::note)
-                .op("Click", &UiProbe::Click)
-                .op("Take", &UiProbe::Take)
-                .op("Note", &UiProbe::Note);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    platform::registerUiTypes(r);
+    if (r.beginModule("uitest")) r.component<UiProbe>("UiProbe");
 }
 
 void UiTest::SetUp() {
