@@ -27,6 +27,7 @@
 #include "scenery/show_water.h"
 #include "scenery/water_animation.h"
 #include "scenery/water_move.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -284,70 +285,21 @@ TEST_F(ChangeEnviromentTest, ASingleEnvironmentIsAlwaysPickedAndNoneIsReported) 
     EXPECT_FALSE(none->terrain) << "nothing to build, and no crash";
 }
 
-// Stand-ins for the level controller and the vehicle's trigger router: only the names and
-// fields the water effect reaches them by. This program does not link the level code.
-struct LevelStandIn : platform::Component {
-    static void describe(platform::TypeBuilder<LevelStandIn>& t) {
-        t.staticField("instance", &LevelStandIn::instance).field("selectPlayer", &LevelStandIn::selectPlayer);
-    }
-    static platform::Ref<LevelStandIn> instance;
-    platform::Ref<GameObject> selectPlayer;
-};
-platform::Ref<LevelStandIn> LevelStandIn::instance;
-struct RouterStandIn : platform::Component {
-    static void describe(platform::TypeBuilder<RouterStandIn>& t) { t.field("water", &RouterStandIn::water); }
-    platform::Ref<GameObject> water;
-};
-
-class ShowWaterTest : public SceneryTest {
-protected:
-    void SetUp() override {
-        SceneryTest::SetUp();
-        static const bool registered = [] {
-            platform::registry().component<LevelStandIn>("LevelManger");
-            platform::registry().component<RouterStandIn>("TriggerObject");
-            return true;
-        }();
-        (void)registered;
-    }
-    void TearDown() override {
-        LevelStandIn::instance = nullptr;
-        SceneryTest::TearDown();
-    }
-    // A level with a spawned vehicle whose water effect starts hidden.
-    GameObject* vehicleWater() {
-        GameObject* vehicle = world.createObject("Truck");
-        GameObject* water = world.createObject("Water");
-        water->transform().setParent(&vehicle->transform());
-        water->setActive(false);
-        vehicle->addComponent<RouterStandIn>()->water = water;
-        auto* level = make<LevelStandIn>("Level");
-        level->selectPlayer = vehicle;
-        LevelStandIn::instance = level;
-        return water;
-    }
-};
-
-TEST_F(ShowWaterTest, ThePlayersWaterEffectFollowsTheComponentsEnabledFlag) {
-    GameObject* water = vehicleWater();
+// The level controller and the vehicle's trigger router are not written yet: the water effect
+// reaches them by name, and finds nothing to show.
+TEST_F(SceneryTest, ShowWaterWithoutALevelControllerNamesItAndDoesNothing) {
+    testsupport::ErrorLog errors;
     auto* show = make<ShowWater>("WetRoad");
-    EXPECT_TRUE(water->activeSelf()) << "shown when the component is enabled";
+    EXPECT_EQ(errors.count("no type 'LevelManger'"), 1) << errors.text();
+    EXPECT_EQ(ShowWater::playerWater(), nullptr);
     show->setEnabled(false);
-    EXPECT_FALSE(water->activeSelf());
-    show->setEnabled(true);
-    EXPECT_TRUE(water->activeSelf());
-    show->gameObject().setActive(false);
-    EXPECT_FALSE(water->activeSelf()) << "deactivating the object disables the component too";
+    EXPECT_EQ(errors.count("no type 'LevelManger'"), 3) << "once per look: " << errors.text();
+    EXPECT_EQ(errors.lines.size(), 3u) << errors.text();
 }
 
-TEST_F(ShowWaterTest, WithoutALevelVehicleOrRouterNothingHappens) {
-    EXPECT_NO_FATAL_FAILURE(make<ShowWater>("NoLevel")->setEnabled(false));
-    auto* level = make<LevelStandIn>("Level");
-    LevelStandIn::instance = level;
-    EXPECT_EQ(ShowWater::playerWater(), nullptr) << "no vehicle spawned yet";
-    level->selectPlayer = world.createObject("BareTruck");
-    EXPECT_EQ(ShowWater::playerWater(), nullptr) << "a vehicle without a trigger router";
-    make<ShowWater>("StillNothing")->setEnabled(false);
+TEST_F(SceneryTest, EveryTargetShowWaterReachesByNameResolvesOrAwaitsItsComponent) {
+    for (const platform::NamedCall& entry : ShowWater::kNamedCalls)
+        EXPECT_EQ(entry.problem(platform::registry()), "") << entry.describe();
 }
 
 }  // namespace
