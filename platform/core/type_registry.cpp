@@ -193,12 +193,6 @@ const RecordInfo* TypeRegistry::findRecord(std::type_index type) const {
     return nullptr;
 }
 
-const RecordInfo* TypeRegistry::findRecord(std::string_view name) const {
-    for (const auto& r : records_)
-        if (r->name == name) return r.get();
-    return nullptr;
-}
-
 std::string TypeRegistry::nameOf(std::type_index type) const {
     if (const TypeInfo* t = find(type)) return t->name;
     if (const EnumInfo* e = findEnum(type)) return e->name;

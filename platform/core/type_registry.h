@@ -94,7 +94,6 @@ public:
     const EnumInfo* findEnum(std::type_index type) const;
     const EnumInfo* findEnum(std::string_view name) const;
     const RecordInfo* findRecord(std::type_index type) const;
-    const RecordInfo* findRecord(std::string_view name) const;
     // The registered name of a C++ type, or its demangled name when unregistered.
     std::string nameOf(std::type_index type) const;
     std::vector<const TypeInfo*> types() const;
