@@ -3,6 +3,7 @@
 #include "ads/data.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/packages/adsdk/mobile_ads.h"
 #include "platform/ui/toast.h"
@@ -145,4 +146,25 @@ void AdNetwork_Zel::ShowRewardedNetwork() {
         rewardedAd->Show();
     else
         CreateAndLoadRewardedAd();
+}
+
+void AdNetwork_Zel::describe(platform::TypeBuilder<AdNetwork_Zel>& t) {
+    t.staticField("bannerID", &AdNetwork_Zel::bannerID)
+        .staticField("RectbannerID", &AdNetwork_Zel::RectbannerID)
+        .staticField("interstitialID", &AdNetwork_Zel::interstitialID)
+        .staticField("appId", &AdNetwork_Zel::appId)
+        .staticField("rewardedAdID", &AdNetwork_Zel::rewardedAdID)
+        .staticField("bannerSize", &AdNetwork_Zel::bannerSize)
+        .staticField("bannerPosition", &AdNetwork_Zel::bannerPosition)
+        .staticOp("RequestBanner", &AdNetwork_Zel::RequestBanner)
+        .staticOp("HideBanner", &AdNetwork_Zel::HideBanner)
+        .staticOp("DestroyBanner", &AdNetwork_Zel::DestroyBanner)
+        .staticOp("RectbannerShow", &AdNetwork_Zel::RectbannerShow)
+        .staticOp("RequestRectBanner", &AdNetwork_Zel::RequestRectBanner)
+        .staticOp("RectbannerHide", &AdNetwork_Zel::RectbannerHide)
+        .staticOp("RequestInterstitial", &AdNetwork_Zel::RequestInterstitial)
+        .staticOp("IsInterstitialReady", &AdNetwork_Zel::IsInterstitialReady)
+        .staticOp("ShowInterstitial", &AdNetwork_Zel::ShowInterstitial)
+        .staticOp("CreateAndLoadRewardedAd", &AdNetwork_Zel::CreateAndLoadRewardedAd)
+        .staticOp("ShowRewardedNetwork", &AdNetwork_Zel::ShowRewardedNetwork);
 }

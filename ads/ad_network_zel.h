@@ -12,12 +12,15 @@
 #include "ads/banner_size.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/packages/adsdk/banner_view.h"
 #include "platform/packages/adsdk/interstitial_ad.h"
 #include "platform/packages/adsdk/rewarded_ad.h"
 
 class AdNetwork_Zel : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<AdNetwork_Zel>& t);
+
     static std::unique_ptr<platform::ads::BannerView> bannerView;
     static std::unique_ptr<platform::ads::InterstitialAd> interstitial;
     static std::unique_ptr<platform::ads::RewardedAd> rewardedAd;

@@ -7,9 +7,12 @@
 #include "ads/banner_position.h"
 #include "ads/banner_size.h"
 #include "platform/core/component.h"
+#include "platform/core/type_builder_fwd.h"
 
 class AdsIds_Zel : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<AdsIds_Zel>& t);
+
     BannerPosition bannerPosition = BannerPosition::Bottom;
     BannerSize bannerSize = BannerSize::Banner;
     std::string adAppId;

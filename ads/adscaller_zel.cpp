@@ -4,6 +4,7 @@
 
 #include "ads/ad_network_zel.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 void Adscaller_Zel::onEnable() { NetworkInterstitail(); }
 
@@ -13,4 +14,8 @@ void Adscaller_Zel::NetworkInterstitail() {
     } catch (const std::exception& e) {
         platform::log::error(e.what());
     }
+}
+
+void Adscaller_Zel::describe(platform::TypeBuilder<Adscaller_Zel>& t) {
+    t.op("NetworkInterstitail", &Adscaller_Zel::NetworkInterstitail);
 }

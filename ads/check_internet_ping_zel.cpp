@@ -1,6 +1,7 @@
 #include "ads/check_internet_ping_zel.h"
 
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/system/app_settings.h"
 
 platform::Ref<CheckInternetPing_Zel> CheckInternetPing_Zel::_instance;
@@ -34,4 +35,11 @@ platform::Routine CheckInternetPing_Zel::PingRoutine(std::string address, Callba
     const bool connected = timeOut > tempTime && ping->time() >= 0 && ping->time() < 120;
     tempTime = 0;
     if (callback) callback(connected, *ping);
+}
+
+void CheckInternetPing_Zel::describe(platform::TypeBuilder<CheckInternetPing_Zel>& t) {
+    t.staticField("_instance", &CheckInternetPing_Zel::_instance)
+        .field("timeOut", &CheckInternetPing_Zel::timeOut)
+        .field("tempTime", &CheckInternetPing_Zel::tempTime)
+        .field("busy", &CheckInternetPing_Zel::busy);
 }

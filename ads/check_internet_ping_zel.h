@@ -9,10 +9,13 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/net/ping.h"
 
 class CheckInternetPing_Zel : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<CheckInternetPing_Zel>& t);
+
     using Callback = std::function<void(bool connected, const platform::net::Ping& ping)>;
     // How pings are made: a real ping by default; tests hand in pings with a scripted probe.
     using PingMaker =

@@ -5,11 +5,27 @@
 // again. Its object also starts the analytics service.
 
 #include "platform/core/component.h"
+#include "platform/core/named_call.h"
+#include "platform/core/type_builder_fwd.h"
 
 class Data : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Data>& t);
+
     static int AdType;
 
     void start() override;
     static void RewardedAdWatched();
+
+    // The rewards paid into components not written yet go by name until each lands; then its
+    // entry goes and the code calls the component directly.
+    static constexpr platform::NamedCall kNamedCalls[] = {
+        {.type = "MoneyCounterAdd", .name = "DoubleReward", .awaitingType = true},          // 4
+        {.type = "LevelManger",
+         .name = "ReswapnNow",
+         .target = platform::NamedCall::Target::Instance,
+         .awaitingType = true},                                                            // 5
+        {.type = "StoreScript", .name = "WatchStatus", .awaitingType = true},              // 6
+        {.type = "DailyRewardsInterface", .name = "Close2xReward", .awaitingType = true},  // 8
+    };
 };

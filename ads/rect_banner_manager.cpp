@@ -1,6 +1,7 @@
 #include "ads/rect_banner_manager.h"
 
 #include "ads/ad_network_zel.h"
+#include "platform/core/type_builder.h"
 
 void RectBannerManager::onEnable() {
     if (!isReverse) {
@@ -20,3 +21,8 @@ void RectBannerManager::onDisable() {
 }
 
 void RectBannerManager::HideBanner() { AdNetwork_Zel::RectbannerHide(); }
+
+void RectBannerManager::describe(platform::TypeBuilder<RectBannerManager>& t) {
+    t.field("isReverse", &RectBannerManager::isReverse)
+        .op("HideBanner", &RectBannerManager::HideBanner);
+}

@@ -2,6 +2,7 @@
 
 #include "ads/ad_network_zel.h"
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 platform::Ref<RewardedAdsController> RewardedAdsController::Instance;
@@ -13,4 +14,9 @@ void RewardedAdsController::awake() {
 
 void RewardedAdsController::ShowRewardedAd() {
     if (AdNetwork_Zel::rewardedAd && AdNetwork_Zel::rewardedAd->IsLoaded()) AdNetwork_Zel::ShowRewardedNetwork();
+}
+
+void RewardedAdsController::describe(platform::TypeBuilder<RewardedAdsController>& t) {
+    t.staticField("Instance", &RewardedAdsController::Instance)
+        .op("ShowRewardedAd", &RewardedAdsController::ShowRewardedAd);
 }

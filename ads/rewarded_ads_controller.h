@@ -4,9 +4,12 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 
 class RewardedAdsController : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<RewardedAdsController>& t);
+
     static platform::Ref<RewardedAdsController> Instance;
 
     void awake() override;

@@ -18,6 +18,13 @@ namespace {
 
 class Prop : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Prop>& t) {
+        t.field("reward", &Prop::reward)
+            .field("speed", &Prop::speed)
+            .field("label", &Prop::label)
+            .field("next", &Prop::next);
+    }
+
     int reward = 0;
     float speed = 0;
     std::string label;
@@ -44,12 +51,7 @@ std::filesystem::path writeContent() {
     static std::filesystem::path dir;
     static std::once_flag once;
     std::call_once(once, [] {
-        platform::registry()
-            .component<Prop>("BenchProp")
-            .field("reward", &Prop::reward)
-            .field("speed", &Prop::speed)
-            .field("label", &Prop::label)
-            .field("next", &Prop::next);
+        platform::registry().component<Prop>("BenchProp");
         dir = std::filesystem::temp_directory_path() / ("cc_bench_scene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": [{"name": "Empty", "file": "scenes/empty.json"},

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 
 void FilledLoading::start() { platform::Time::setTimeScale(1); }
 
@@ -20,4 +21,10 @@ void FilledLoading::update() {
 void FilledLoading::onDisable() {
     if (platform::Image* i = image.get()) i->fillAmount = 0.0f;
     stratpoint = 0;
+}
+
+void FilledLoading::describe(platform::TypeBuilder<FilledLoading>& t) {
+    t.field("stratpoint", &FilledLoading::stratpoint)
+        .field("endpoint", &FilledLoading::endpoint)
+        .field("image", &FilledLoading::image);
 }

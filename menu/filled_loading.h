@@ -4,10 +4,13 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/graphic.h"
 
 class FilledLoading : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<FilledLoading>& t);
+
     float stratpoint = 0;
     float endpoint = 50;
     platform::Ref<platform::Image> image;

@@ -1,6 +1,7 @@
 #include "menu/sound_manager.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 platform::Ref<SoundManager> SoundManager::Instance;
@@ -48,3 +49,27 @@ void SoundManager::PlayBubbleSound() { PlayOneShotSounds(bubblesound.get()); }
 void SoundManager::PlayHornSound() { PlayOneShotSounds(horn.get()); }
 void SoundManager::playreverseSound() { PlayOneShotSounds(reversesound.get()); }
 void SoundManager::PlayExplesionSound() { PlayOneShotSounds(explesion.get()); }
+
+void SoundManager::describe(platform::TypeBuilder<SoundManager>& t) {
+    t.staticField("Instance", &SoundManager::Instance)
+        .field("resource", &SoundManager::resource)
+        .field("BgSound", &SoundManager::BgSound)
+        .field("menuSound", &SoundManager::menuSound)
+        .field("click", &SoundManager::click)
+        .field("LevelComplete", &SoundManager::LevelComplete)
+        .field("levelFail", &SoundManager::levelFail)
+        .field("bubblesound", &SoundManager::bubblesound)
+        .field("reversesound", &SoundManager::reversesound)
+        .field("horn", &SoundManager::horn)
+        .field("explesion", &SoundManager::explesion)
+        .field("cameraShutter", &SoundManager::cameraShutter)
+        .op("PlayAudio", &SoundManager::PlayAudio)
+        .op<void(platform::AudioClip*)>("PlayOneShotSounds", &SoundManager::PlayOneShotSounds)
+        .op<void(platform::AudioClip*, float)>("PlayOneShotSounds", &SoundManager::PlayOneShotSounds)
+        .op("PlayCameraShutterSound", &SoundManager::PlayCameraShutterSound)
+        .op("PlayLevelFailSound", &SoundManager::PlayLevelFailSound)
+        .op("PlayBubbleSound", &SoundManager::PlayBubbleSound)
+        .op("PlayHornSound", &SoundManager::PlayHornSound)
+        .op("playreverseSound", &SoundManager::playreverseSound)
+        .op("PlayExplesionSound", &SoundManager::PlayExplesionSound);
+}

@@ -8,9 +8,12 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 
 class SoundManager : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<SoundManager>& t);
+
     static platform::Ref<SoundManager> Instance;
 
     platform::Ref<platform::GameObject> resource;

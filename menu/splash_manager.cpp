@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/mathf.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
 
@@ -34,4 +35,10 @@ platform::Routine SplashManager::LoadAsync() {
         if (load->progress() >= 0.9f) load->setAllowSceneActivation(true);
         co_await platform::NextFrame{};
     }
+}
+
+void SplashManager::describe(platform::TypeBuilder<SplashManager>& t) {
+    t.field("deletePrefs", &SplashManager::deletePrefs)
+        .field("m_Text", &SplashManager::m_Text)
+        .op("LoadButton", &SplashManager::LoadButton);
 }

@@ -6,10 +6,13 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/text.h"
 
 class SplashManager : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<SplashManager>& t);
+
     bool deletePrefs = false;
     platform::Ref<platform::Text> m_Text;
 

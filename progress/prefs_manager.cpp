@@ -1,5 +1,6 @@
 #include "progress/prefs_manager.h"
 
+#include "platform/core/type_builder.h"
 #include "platform/store/store.h"
 
 using platform::store;
@@ -62,4 +63,41 @@ int PrefsManager::GetPlayerState(int playerNumber) { return store().getInt(playe
 void PrefsManager::SetPlayerState(int playerNumber, int PlayerVal) {
     store().setInt(playerKey(playerNumber), PlayerVal);
     store().setInt(UnlockLastjeep, playerNumber);
+}
+
+void PrefsManager::describe(platform::TypeBuilder<PrefsManager>& t) {
+    t.staticOp("GetCurrentLevel", &PrefsManager::GetCurrentLevel)
+        .staticOp("SetCurrentLevel", &PrefsManager::SetCurrentLevel)
+        .staticOp("GetSelectedPlayerValue", &PrefsManager::GetSelectedPlayerValue)
+        .staticOp("SetSelectedPlayerValue", &PrefsManager::SetSelectedPlayerValue)
+        .staticOp("GetCoinsValue", &PrefsManager::GetCoinsValue)
+        .staticOp("SetCoinsValue", &PrefsManager::SetCoinsValue)
+        .staticOp("GetSound", &PrefsManager::GetSound)
+        .staticOp("SetSound", &PrefsManager::SetSound)
+        .staticOp("GetLevelLocking", &PrefsManager::GetLevelLocking)
+        .staticOp("SetLevelLocking", &PrefsManager::SetLevelLocking)
+        .staticOp("GetCityModeLevelLocking", &PrefsManager::GetCityModeLevelLocking)
+        .staticOp("SetCityModeLevelLocking", &PrefsManager::SetCityModeLevelLocking)
+        .staticOp("GetGameMode", &PrefsManager::GetGameMode)
+        .staticOp("SetGameMode", &PrefsManager::SetGameMode)
+        .staticOp("GetGameQuality", &PrefsManager::GetGameQuality)
+        .staticOp("SetGameQuality", &PrefsManager::SetGameQuality)
+        .staticOp("GetControlls", &PrefsManager::GetControlls)
+        .staticOp("SetControlls", &PrefsManager::SetControlls)
+        .staticOp("GetLevelMode", &PrefsManager::GetLevelMode)
+        .staticOp("SetLevelMode", &PrefsManager::SetLevelMode)
+        .staticOp("GetPrivacyPolicy", &PrefsManager::GetPrivacyPolicy)
+        .staticOp("SetPrivacyPolicy", &PrefsManager::SetPrivacyPolicy)
+        .staticOp("GetTutorial", &PrefsManager::GetTutorial)
+        .staticOp("SetTutorial", &PrefsManager::SetTutorial)
+        .staticOp("GetLastJeepUnlock", &PrefsManager::GetLastJeepUnlock)
+        .staticOp("SetLastJeepUnlock", &PrefsManager::SetLastJeepUnlock)
+        .staticOp("GetRateUs", &PrefsManager::GetRateUs)
+        .staticOp("SetRateUs", &PrefsManager::SetRateUs)
+        .staticOp("GetFirstTimeGame", &PrefsManager::GetFirstTimeGame)
+        .staticOp("SetFirstTimeGame", &PrefsManager::SetFirstTimeGame)
+        .staticOp("GetComeForSelection", &PrefsManager::GetComeForSelection)
+        .staticOp("SetComeForSelection", &PrefsManager::SetComeForSelection)
+        .staticOp("GetPlayerState", &PrefsManager::GetPlayerState)
+        .staticOp("SetPlayerState", &PrefsManager::SetPlayerState);
 }

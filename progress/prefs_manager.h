@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/type_builder_fwd.h"
 // PrefsManager: the one place that names the keys of everything the game remembers between
 // runs. Each accessor is exactly one typed read or write on the store (SetPlayerState does two
 // writes); no accessor caches, validates or clamps: the readers enforce ranges.
@@ -8,6 +9,8 @@
 
 class PrefsManager {
 public:
+    static void describe(platform::TypeBuilder<PrefsManager>& t);
+
     static constexpr std::string_view level = "LEVEL";
     static constexpr std::string_view selectedPlayer = "SELECTEDPlayer";
     static constexpr std::string_view coinsEarned = "COINSEARNED";

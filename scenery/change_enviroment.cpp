@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/render/render_settings.h"
 
@@ -37,3 +38,20 @@ void ChangeEnviroment::start() {
     if (selectedtexture < static_cast<int>(skyboxes.size()) && camera)
         if (auto* sky = camera->getComponent<platform::Skybox>()) sky->material = skyboxes[selectedtexture];
 }
+
+void TerrainTexture::describe(platform::RecordBuilder<TerrainTexture>& t) {
+    t.field("Textures", &TerrainTexture::Textures);
+}
+
+void ChangeEnviroment::describe(platform::TypeBuilder<ChangeEnviroment>& t) {
+    t.staticField("Instance", &ChangeEnviroment::Instance)
+        .field("TerrainTextures", &ChangeEnviroment::TerrainTextures)
+        .field("terraindata", &ChangeEnviroment::terraindata)
+        .field("terrain", &ChangeEnviroment::terrain)
+        .field("terrainTransform", &ChangeEnviroment::terrainTransform)
+        .field("selectedtexture", &ChangeEnviroment::selectedtexture)
+        .field("selectedTexture", &ChangeEnviroment::selectedTexture)
+        .field("skyboxes", &ChangeEnviroment::skyboxes)
+        .field("camera", &ChangeEnviroment::camera);
+}
+

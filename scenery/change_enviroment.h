@@ -11,17 +11,23 @@
 #include "platform/core/field_traits.h"
 #include "platform/core/ref.h"
 #include "platform/core/terrain_data.h"
+#include "platform/core/type_builder_fwd.h"
+#include "platform/render/mesh.h"
 #include "platform/render/sky.h"
 #include "platform/render/terrain.h"
 #include "platform/render/texture.h"
 
 // The ground layers of one environment, in layer order: no more than the terrain draws.
 struct TerrainTexture : platform::Record {
+    static void describe(platform::RecordBuilder<TerrainTexture>& t);
+
     platform::BoundedList<platform::Ref<platform::Texture>, platform::TerrainData::kMaxLayers> Textures;
 };
 
 class ChangeEnviroment : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<ChangeEnviroment>& t);
+
     static platform::Ref<ChangeEnviroment> Instance;
 
     std::vector<TerrainTexture> TerrainTextures;

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/ui_system.h"
 
 void fpsDisplay::update() { deltaTime += (platform::Time::deltaTime() - deltaTime) * 0.1f; }
@@ -37,4 +38,8 @@ void fpsDisplay::onOverlayGui(platform::OverlayGui& gui) {
     style.color = platform::Color::white();
     style.alignment = platform::TextAnchor::UpperLeft;
     gui.label({0, 0, static_cast<float>(w), static_cast<float>((h * 2) / 100)}, label(deltaTime), style);
+}
+
+void fpsDisplay::describe(platform::TypeBuilder<fpsDisplay>& t) {
+    t.field("deltaTime", &fpsDisplay::deltaTime);
 }

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/overlay_gui.h"
 
 class fpsDisplay : public platform::Component, public platform::OverlayDrawer {
 public:
+    static void describe(platform::TypeBuilder<fpsDisplay>& t);
+
     float deltaTime = 0;
 
     void update() override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 
 void WaterAnimation::start() { rend = getComponent<platform::Renderer>(); }
 
@@ -10,4 +11,9 @@ void WaterAnimation::update() {
     if (!r) return;
     if (platform::Material* m = r->material())
         m->setTextureOffset("_MainTex", {0, -(platform::Time::time() * scrollSpeed)});
+}
+
+void WaterAnimation::describe(platform::TypeBuilder<WaterAnimation>& t) {
+    t.field("scrollSpeed", &WaterAnimation::scrollSpeed)
+        .field("rend", &WaterAnimation::rend);
 }

@@ -3,10 +3,13 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/renderer.h"
 
 class WaterAnimation : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<WaterAnimation>& t);
+
     float scrollSpeed = 0.5f;
     platform::Ref<platform::Renderer> rend;
 

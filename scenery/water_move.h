@@ -3,10 +3,13 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/material.h"
 
 class WaterMove : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<WaterMove>& t);
+
     float scrollSpeed = 0.9f;
     float scrollSpeed2 = 0.9f;
     float offset = 0;

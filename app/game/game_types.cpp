@@ -1,7 +1,5 @@
 #include "app/game/game_types.h"
 
-#include <mutex>
-
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/core/type_registry.h"
@@ -22,34 +20,28 @@
 #include "scenery/scenery_types.h"
 
 void registerGameTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        // A test program may have registered some modules itself; each module is known by one
-        // of its types and registered only when that one is missing.
-        auto module = [&r](const char* knownBy, void (*registerModule)(platform::TypeRegistry&)) {
-            if (!r.find(knownBy)) registerModule(r);
-        };
-        module("GameObject", platform::registerCoreTypes);
-        module("Minimap", platform::registerMinimapTypes);
-        module("SceneLoader", platform::registerSceneLoaderTypes);
-        module("AudioSource", platform::registerAudioTypes);
-        module("Animator", platform::registerAnimationTypes);
-        module("Material", platform::registerRenderTypes);
-        module("RotationTween", platform::registerTweenTypes);
-        module("PathFollower", platform::registerPathTypes);
-        module("Rigidbody", platform::registerPhysicsTypes);
-        module("VehicleController", platform::registerDriveTypes);
-        module("Canvas", platform::registerUiTypes);
-        module("OnScreenJoystick", platform::registerJoystickTypes);
-        module("PrefsManager", registerProgressTypes);
-        module("Rotate", registerSceneryTypes);
-        module("SoundManager", registerMenuTypes);
-        module("AdNetwork_Zel", registerAdsTypes);
+    platform::TypeRegistry& r = platform::registry();
+    // Each module registers once per registry, so a test program that registered some of them
+    // itself loses nothing.
+    platform::registerCoreTypes(r);
+    platform::registerMinimapTypes(r);
+    platform::registerSceneLoaderTypes(r);
+    platform::registerAudioTypes(r);
+    platform::registerAnimationTypes(r);
+    platform::registerRenderTypes(r);
+    platform::registerTweenTypes(r);
+    platform::registerPathTypes(r);
+    platform::registerPhysicsTypes(r);
+    platform::registerDriveTypes(r);
+    platform::registerUiTypes(r);
+    platform::registerJoystickTypes(r);
+    registerProgressTypes(r);
+    registerSceneryTypes(r);
+    registerMenuTypes(r);
+    registerAdsTypes(r);
 
-        // The driving controls keep their scheme in the progress store; platform code cannot
-        // name the store's keys, so the game hands it the accessors.
-        platform::MobileControls::setSchemeSource([] { return PrefsManager::GetControlls(); });
-        platform::MobileControls::setSchemeStore([](int scheme) { PrefsManager::SetControlls(scheme); });
-    });
+    // The driving controls keep their scheme in the progress store; platform code cannot name
+    // the store's keys, so the game hands it the accessors.
+    platform::MobileControls::setSchemeSource([] { return PrefsManager::GetControlls(); });
+    platform::MobileControls::setSchemeStore([](int scheme) { PrefsManager::SetControlls(scheme); });
 }

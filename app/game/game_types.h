@@ -1,5 +1,5 @@
 #pragma once
-// Registers every engine and game type with the type registry, and connects the packages'
-// hooks to the game, once per process.
+// Registers every engine and game type with the game-wide type registry (each module once)
+// and connects the packages' hooks to the game.
 
 void registerGameTypes();

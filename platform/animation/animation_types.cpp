@@ -9,27 +9,10 @@
 namespace platform {
 
 void registerAnimationTypes(TypeRegistry& r) {
-    r.enumType<AnimatorUpdateMode>("AnimatorUpdateMode", {{"Normal", AnimatorUpdateMode::Normal},
-                                                          {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
-    r.objectType<AnimatorController>("AnimatorController")
-        .property<std::string>("file", [](const AnimatorController& c) { return c.file(); });
-    r.component<Animator>("Animator")
-        .field("controller", &Animator::controller)
-        .field("updateMode", &Animator::updateMode)
-        .field("speed", &Animator::speed)
-        .property<std::string>("currentState", [](const Animator& a) { return a.currentStateName(); })
-        .property<float>("normalizedTime", [](const Animator& a) { return a.normalizedTime(); })
-        .property<bool>("isInTransition", [](const Animator& a) { return a.isInTransition(); })
-        .op("SetBool", &Animator::SetBool)
-        .op("SetInteger", &Animator::SetInteger)
-        .op("SetFloat", &Animator::SetFloat)
-        .op("SetTrigger", &Animator::SetTrigger)
-        .op("ResetTrigger", &Animator::ResetTrigger)
-        .op("GetBool", &Animator::GetBool)
-        .op("GetInteger", &Animator::GetInteger)
-        .op("GetFloat", &Animator::GetFloat)
-        .op("Play", &Animator::Play)
-        .op("IsInState", &Animator::IsInState);
+    if (!r.beginModule("animation")) return;
+    r.enumType<AnimatorUpdateMode>("AnimatorUpdateMode");
+    r.objectType<AnimatorController>("AnimatorController");
+    r.component<Animator>("Animator");
     registerAnimatorAssetKind();
 }
 

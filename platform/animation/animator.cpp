@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 
@@ -394,6 +395,25 @@ void Animator::applyPose() {
     if (b)
         for (const AnimationTrack& track : b->tracks)
             if (!findIn(a, track)) write(track, track.sample(tb), nullptr, 0);
+}
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+    t.field("controller", &Animator::controller)
+        .field("updateMode", &Animator::updateMode)
+        .field("speed", &Animator::speed)
+        .property<std::string>("currentState", [](const Animator& a) { return a.currentStateName(); })
+        .property<float>("normalizedTime", [](const Animator& a) { return a.normalizedTime(); })
+        .property<bool>("isInTransition", [](const Animator& a) { return a.isInTransition(); })
+        .op("SetBool", &Animator::SetBool)
+        .op("SetInteger", &Animator::SetInteger)
+        .op("SetFloat", &Animator::SetFloat)
+        .op("SetTrigger", &Animator::SetTrigger)
+        .op("ResetTrigger", &Animator::ResetTrigger)
+        .op("GetBool", &Animator::GetBool)
+        .op("GetInteger", &Animator::GetInteger)
+        .op("GetFloat", &Animator::GetFloat)
+        .op("Play", &Animator::Play)
+        .op("IsInState", &Animator::IsInState);
 }
 
 }  // namespace platform

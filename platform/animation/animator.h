@@ -24,14 +24,18 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/core/after_update_phase.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
-enum class AnimatorUpdateMode { Normal, UnscaledTime };
+CC_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
 
 class Animator : public Component, public AfterUpdateTicker {
 public:
+    static void describe(TypeBuilder<Animator>& t);
+
     Ref<AnimatorController> controller;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1;  // multiplies every state's speed; 0 holds the pose

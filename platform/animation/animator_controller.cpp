@@ -1,5 +1,7 @@
 #include "platform/animation/animator_controller.h"
 
+#include "platform/core/type_builder.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -35,6 +37,10 @@ int AnimatorControllerData::findClip(std::string_view name) const {
     for (size_t k = 0; k < clips.size(); ++k)
         if (clips[k].name == name) return static_cast<int>(k);
     return -1;
+}
+
+void AnimatorController::describe(TypeBuilder<AnimatorController>& t) {
+    t.property<std::string>("file", [](const AnimatorController& c) { return c.file(); });
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/value.h"
 #include "platform/core/vec3.h"
 
@@ -94,6 +95,8 @@ struct AnimatorControllerData {
 
 class AnimatorController : public Object {
 public:
+    static void describe(TypeBuilder<AnimatorController>& t);
+
     AnimatorController() = default;
     explicit AnimatorController(AnimatorControllerData data) : data_(std::move(data)) {}
 

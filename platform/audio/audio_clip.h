@@ -9,11 +9,14 @@
 
 #include "platform/audio/wav_file.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
 class AudioClip final : public Object {
 public:
+    static void describe(TypeBuilder<AudioClip>& t);
+
     AudioClip(std::string name, ClipSamples samples);
 
     // Reads a WAV file; the clip is named after the file's stem. Throws AudioFileError whose

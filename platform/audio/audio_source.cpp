@@ -6,6 +6,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -94,5 +95,25 @@ void AudioSource::onEnable() {
 void AudioSource::onDisable() { Stop(); }
 
 void AudioSource::onDestroy() { Stop(); }
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .property<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+        .property<float>(
+            "time", [](const AudioSource& s) { return s.time(); },
+            [](AudioSource& s, const float& t) { s.setTime(t); })
+        .op("Play", &AudioSource::Play)
+        .op("Stop", &AudioSource::Stop)
+        .op("Pause", &AudioSource::Pause)
+        .op("UnPause", &AudioSource::UnPause)
+        .op<void(AudioClip*)>("PlayOneShot", &AudioSource::PlayOneShot)
+        .op<void(AudioClip*, float)>("PlayOneShot", &AudioSource::PlayOneShot)
+        .op("setClip", &AudioSource::setClip);
+}
 
 }  // namespace platform

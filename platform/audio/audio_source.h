@@ -6,6 +6,7 @@
 // stops everything it plays; enabling it again with playOnAwake set plays the clip again.
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/unit_interval.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -14,6 +15,8 @@ namespace platform {
 
 class AudioSource final : public Component {
 public:
+    static void describe(TypeBuilder<AudioSource>& t);
+
     Ref<AudioClip> clip;
     UnitInterval volume = 1.0f;
     // Playback rate, which also shifts the pitch; kept within [kMinPitch, kMaxPitch].

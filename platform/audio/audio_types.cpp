@@ -94,36 +94,10 @@ Object* loadClip(ContentFiles& files, const std::string& path) {
 }  // namespace
 
 void registerAudioTypes(TypeRegistry& r) {
-    r.objectType<AudioClip>("AudioClip")
-        .property<std::string>("name", [](const AudioClip& c) { return c.name(); })
-        .property<float>("length", [](const AudioClip& c) { return c.length(); })
-        .property<int>("frequency", [](const AudioClip& c) { return c.frequency(); })
-        .property<int>("channels", [](const AudioClip& c) { return c.channels(); })
-        .property<int>("samples", [](const AudioClip& c) { return static_cast<int>(c.sampleFrames()); });
-
-    r.component<AudioSource>("AudioSource")
-        .field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("mute", &AudioSource::mute)
-        .property<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
-        .property<float>(
-            "time", [](const AudioSource& s) { return s.time(); },
-            [](AudioSource& s, const float& t) { s.setTime(t); })
-        .op("Play", &AudioSource::Play)
-        .op("Stop", &AudioSource::Stop)
-        .op("Pause", &AudioSource::Pause)
-        .op("UnPause", &AudioSource::UnPause)
-        .op("PlayOneShot", static_cast<void (AudioSource::*)(AudioClip*)>(&AudioSource::PlayOneShot))
-        .op("PlayOneShot", static_cast<void (AudioSource::*)(AudioClip*, float)>(&AudioSource::PlayOneShot))
-        .op("setClip", &AudioSource::setClip);
-
-    r.component<AudioListener>("AudioListener")
-        .staticField("volume", &AudioListener::volume)
-        .staticField("pause", &AudioListener::pause);
-
+    if (!r.beginModule("audio")) return;
+    r.objectType<AudioClip>("AudioClip");
+    r.component<AudioSource>("AudioSource");
+    r.component<AudioListener>("AudioListener");
     AssetKind clips;
     clips.prefix = "clip";
     clips.type = typeid(AudioClip);

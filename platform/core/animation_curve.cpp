@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/type_registry.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -31,13 +31,13 @@ float AnimationCurve::Evaluate(float t) const {
            (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * span * b.inTangent;
 }
 
-void registerAnimationCurve(TypeRegistry& r) {
-    r.record<Keyframe>("Keyframe")
-        .field("time", &Keyframe::time)
+void Keyframe::describe(RecordBuilder<Keyframe>& t) {
+    t.field("time", &Keyframe::time)
         .field("value", &Keyframe::value)
         .field("inTangent", &Keyframe::inTangent)
         .field("outTangent", &Keyframe::outTangent);
-    r.record<AnimationCurve>("AnimationCurve").field("keys", &AnimationCurve::keys);
 }
+
+void AnimationCurve::describe(RecordBuilder<AnimationCurve>& t) { t.field("keys", &AnimationCurve::keys); }
 
 }  // namespace platform

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "platform/core/field_traits.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
 struct Keyframe : Record {
+    static void describe(RecordBuilder<Keyframe>& t);
+
     float time = 0;
     float value = 0;
     float inTangent = 0;
@@ -17,13 +20,12 @@ struct Keyframe : Record {
 };
 
 struct AnimationCurve : Record {
+    static void describe(RecordBuilder<AnimationCurve>& t);
+
     std::vector<Keyframe> keys;
 
     // 0 without keys; keys need not be given in time order.
     float Evaluate(float t) const;
 };
-
-class TypeRegistry;
-void registerAnimationCurve(TypeRegistry& registry);
 
 }  // namespace platform

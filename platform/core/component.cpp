@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/safe_call.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 
@@ -72,6 +73,14 @@ void logHookFailure(const Component& component, const char* hook, const char* wh
         abi::__cxa_demangle(mangledTypeName, nullptr, nullptr, &status), std::free);
     throw NullReferenceError(std::string("null reference to ") +
                              (status == 0 && demangled ? demangled.get() : mangledTypeName));
+}
+
+void Component::describe(TypeBuilder<Component>& t) {
+    t.property<bool>(
+            "enabled", [](const Component& c) { return c.enabled(); },
+            [](Component& c, const bool& v) { c.setEnabled(v); })
+        .property<Ref<GameObject>>("gameObject",
+                                   [](const Component& c) { return Ref<GameObject>(&c.gameObject()); });
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
@@ -34,6 +35,8 @@ inline constexpr int kHookListCount = 3;
 
 class Component : public Object {
 public:
+    static void describe(TypeBuilder<Component>& t);
+
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }

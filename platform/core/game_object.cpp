@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 
@@ -66,6 +67,25 @@ std::string describeObject(const Object* object) {
     if (auto* c = dynamic_cast<const Component*>(object))
         return c->gameObject().path() + ":" + c->typeName();
     return registry().nameOf(typeid(*object));
+}
+
+void GameObject::describe(TypeBuilder<GameObject>& t) {
+    t.property<std::string>(
+            "name", [](const GameObject& o) { return o.name(); },
+            [](GameObject& o, const std::string& v) { o.setName(v); })
+        .property<std::string>(
+            "tag", [](const GameObject& o) { return o.tag(); },
+            [](GameObject& o, const std::string& v) { o.setTag(v); })
+        .property<int>(
+            "layer", [](const GameObject& o) { return o.layer(); },
+            [](GameObject& o, const int& v) { o.setLayer(v); })
+        .property<bool>(
+            "active", [](const GameObject& o) { return o.activeSelf(); },
+            [](GameObject& o, const bool& v) { o.setActive(v); })
+        .property<bool>("activeInHierarchy", [](const GameObject& o) { return o.activeInHierarchy(); })
+        .property<Ref<Transform>>("transform",
+                                  [](const GameObject& o) { return Ref<Transform>(&o.transform()); })
+        .opFn<bool>("SetActive", [](GameObject& o, bool v) { o.setActive(v); });
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
@@ -16,6 +17,8 @@ class World;
 
 class GameObject final : public Object {
 public:
+    static void describe(TypeBuilder<GameObject>& t);
+
     ~GameObject() override;
 
     const std::string& name() const { return name_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/mathf.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -159,6 +160,25 @@ float TerrainData::minHeight() const {
 float TerrainData::maxHeight() const {
     minHeight();
     return max_;
+}
+
+void TerrainLayer::describe(RecordBuilder<TerrainLayer>& t) {
+    t.field("texture", &TerrainLayer::texture)
+        .field("tileSize", &TerrainLayer::tileSize)
+        .field("minHeight", &TerrainLayer::minHeight)
+        .field("maxHeight", &TerrainLayer::maxHeight)
+        .field("minSlope", &TerrainLayer::minSlope)
+        .field("maxSlope", &TerrainLayer::maxSlope);
+}
+
+void TerrainData::describe(TypeBuilder<TerrainData>& t) {
+    t.property<int>("columns", [](const TerrainData& t) { return t.columns(); })
+        .property<int>("rows", [](const TerrainData& t) { return t.rows(); })
+        .property<Vec2>("size", [](const TerrainData& t) { return t.size(); })
+        .property<float>("heightScale", [](const TerrainData& t) { return t.heightScale(); })
+        .property<float>("minHeight", [](const TerrainData& t) { return t.minHeight(); })
+        .property<float>("maxHeight", [](const TerrainData& t) { return t.maxHeight(); })
+        .opFn<float, float>("HeightAt", [](TerrainData& t, float x, float z) { return t.heightAt(x, z); });
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/core/field_traits.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec3.h"
 
@@ -35,6 +36,8 @@ struct TerrainNoise {
 // One ground layer. With the terrain's HeightAndSlope blend it covers the samples whose height
 // (metres above the terrain's origin) and slope (degrees from flat) lie within its ranges.
 struct TerrainLayer : Record {
+    static void describe(RecordBuilder<TerrainLayer>& t);
+
     Ref<Object> texture;  // a Texture; null draws grass on the first layer, white on others
     Vec2 tileSize{700, 700};
     float minHeight = -100000;
@@ -46,6 +49,8 @@ struct TerrainLayer : Record {
 class TerrainData final : public Object {
 public:
     static constexpr int kMaxLayers = 4;
+
+    static void describe(TypeBuilder<TerrainData>& t);
 
     TerrainData();
     // A flat grid (every height 0).

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -238,5 +239,32 @@ void Transform::setSiblingIndex(int index) {
 }
 
 uint64_t Transform::poseVersion() const { return version_; }
+
+void Transform::describe(TypeBuilder<Transform>& t) {
+    t.property<Vec3>(
+            "position", [](const Transform& t) { return t.position(); },
+            [](Transform& t, const Vec3& v) { t.setPosition(v); })
+        .property<Vec3>(
+            "localPosition", [](const Transform& t) { return t.localPosition(); },
+            [](Transform& t, const Vec3& v) { t.setLocalPosition(v); })
+        .property<Quat>(
+            "rotation", [](const Transform& t) { return t.rotation(); },
+            [](Transform& t, const Quat& v) { t.setRotation(v); })
+        .property<Quat>(
+            "localRotation", [](const Transform& t) { return t.localRotation(); },
+            [](Transform& t, const Quat& v) { t.setLocalRotation(v); })
+        .property<Vec3>(
+            "eulerAngles", [](const Transform& t) { return t.eulerAngles(); },
+            [](Transform& t, const Vec3& v) { t.setEulerAngles(v); })
+        .property<Vec3>(
+            "localEulerAngles", [](const Transform& t) { return t.localEulerAngles(); },
+            [](Transform& t, const Vec3& v) { t.setLocalEulerAngles(v); })
+        .property<Vec3>(
+            "localScale", [](const Transform& t) { return t.localScale(); },
+            [](Transform& t, const Vec3& v) { t.setLocalScale(v); })
+        .property<Vec3>("forward", [](const Transform& t) { return t.forward(); })
+        .property<int>("childCount", [](const Transform& t) { return t.childCount(); })
+        .property<Ref<Transform>>("parent", [](const Transform& t) { return Ref<Transform>(t.parent()); });
+}
 
 }  // namespace platform

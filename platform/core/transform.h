@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/mat4.h"
 #include "platform/core/quat.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 namespace platform {
@@ -20,6 +21,8 @@ struct PoseWatchList;
 
 class Transform final : public Component {
 public:
+    static void describe(TypeBuilder<Transform>& t);
+
     ~Transform() override;
 
     Vec3 position() const;

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/procedural_mesh.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -146,6 +147,40 @@ Vec3 TerrainCollider::shapeOrigin() const {
     const TerrainData* t = terrainData.get();
     if (!t) return center;
     return center + Vec3{t->size().x * 0.5f, (t->minHeight() + t->maxHeight()) * 0.5f, t->size().y * 0.5f};
+}
+
+void Collider::describe(TypeBuilder<Collider>& t) {
+    // Fields written by name (scene data, scripts, animation) tell the physics world at once, so a
+    // static collider needs no polling for them.
+    t.afterFieldWrite(&Collider::fieldsChanged)
+        .field("isTrigger", &Collider::isTrigger)
+        .field("center", &Collider::center)
+        .property<Ref<Rigidbody>>("attachedRigidbody",
+                                  [](const Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+    t.field("size", &BoxCollider::size);
+}
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
+    t.field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
+    t.field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
+}
+
+void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
+    t.field("primitive", &MeshCollider::primitive)
+        .field("size", &MeshCollider::size)
+        .field("convex", &MeshCollider::convex);
+}
+
+void TerrainCollider::describe(TypeBuilder<TerrainCollider>& t) {
+    t.field("terrainData", &TerrainCollider::terrainData);
 }
 
 }  // namespace platform

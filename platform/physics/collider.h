@@ -28,6 +28,7 @@
 #include "platform/core/mesh_data.h"
 #include "platform/core/ref.h"
 #include "platform/core/terrain_data.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 namespace platform {
@@ -77,6 +78,8 @@ struct Collision {
 
 class Collider : public Component {
 public:
+    static void describe(TypeBuilder<Collider>& t);
+
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // local offset of the shape
 
@@ -117,6 +120,8 @@ private:
 
 class BoxCollider : public Collider {
 public:
+    static void describe(TypeBuilder<BoxCollider>& t);
+
     Vec3 size{1, 1, 1};
 
     ShapeDesc shapeDesc() const override;
@@ -126,6 +131,8 @@ public:
 
 class SphereCollider : public Collider {
 public:
+    static void describe(TypeBuilder<SphereCollider>& t);
+
     float radius = 0.5f;
 
     ShapeDesc shapeDesc() const override;
@@ -137,6 +144,8 @@ public:
 // radius gives a sphere).
 class CapsuleCollider : public Collider {
 public:
+    static void describe(TypeBuilder<CapsuleCollider>& t);
+
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // 0 = X, 1 = Y, 2 = Z
@@ -153,6 +162,8 @@ public:
 // (Bullet cannot move concave meshes), with an error in the log.
 class MeshCollider : public Collider {
 public:
+    static void describe(TypeBuilder<MeshCollider>& t);
+
     std::string primitive = "box";
     Vec3 size{1, 1, 1};
     bool convex = false;
@@ -181,6 +192,8 @@ private:
 // static: a Rigidbody above it is ignored.
 class TerrainCollider : public Collider {
 public:
+    static void describe(TypeBuilder<TerrainCollider>& t);
+
     Ref<TerrainData> terrainData;
 
     ShapeDesc shapeDesc() const override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 
@@ -58,6 +59,21 @@ void NavAgent::update() {
     if (angularSpeed > 0) facing = Quat::rotateTowards(t.rotation(), facing, angularSpeed * dt);
     t.setPositionAndRotation(next, facing);
     velocity_ = (next - position) / dt;
+}
+
+void NavAgent::describe(TypeBuilder<NavAgent>& t) {
+    t.field("speed", &NavAgent::speed)
+        .field("angularSpeed", &NavAgent::angularSpeed)
+        .field("stoppingDistance", &NavAgent::stoppingDistance)
+        .field("baseOffset", &NavAgent::baseOffset)
+        .field("stepHeight", &NavAgent::stepHeight)
+        .field("destination", &NavAgent::destination)
+        .field("isStopped", &NavAgent::isStopped)
+        .property<float>("remainingDistance", [](const NavAgent& a) { return a.remainingDistance(); })
+        .property<bool>("hasArrived", [](const NavAgent& a) { return a.hasArrived(); })
+        .property<Vec3>("velocity", [](const NavAgent& a) { return a.velocity(); })
+        .op("SetDestination", &NavAgent::SetDestination)
+        .op("Warp", &NavAgent::Warp);
 }
 
 }  // namespace platform

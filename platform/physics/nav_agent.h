@@ -11,12 +11,15 @@
 #include <limits>
 
 #include "platform/core/component.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 namespace platform {
 
 class NavAgent : public Component {
 public:
+    static void describe(TypeBuilder<NavAgent>& t);
+
     float speed = 3.5f;          // m/s
     float angularSpeed = 360;    // degrees per second; 0 turns at once
     float stoppingDistance = 0;  // metres

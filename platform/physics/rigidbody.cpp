@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/constant_force.h"
 #include "platform/physics/physics_world.h"
@@ -152,6 +153,38 @@ void ConstantForce::fixedUpdate() {
     if (relativeForce != zero) rb->addRelativeForce(relativeForce);
     if (torque != zero) rb->addTorque(torque);
     if (relativeTorque != zero) rb->addRelativeTorque(relativeTorque);
+}
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
+    t.field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("centerOfMass", &Rigidbody::centerOfMass)
+        .property<Vec3>(
+            "velocity", [](const Rigidbody& b) { return b.velocity(); },
+            [](Rigidbody& b, const Vec3& v) { b.setVelocity(v); })
+        .property<Vec3>(
+            "angularVelocity", [](const Rigidbody& b) { return b.angularVelocity(); },
+            [](Rigidbody& b, const Vec3& v) { b.setAngularVelocity(v); })
+        .property<Vec3>("worldCenterOfMass", [](const Rigidbody& b) { return b.worldCenterOfMass(); })
+        .property<bool>("isSleeping", [](const Rigidbody& b) { return b.isSleeping(); })
+        .opFn<Vec3>("AddForce", [](Rigidbody& b, Vec3 f) { b.addForce(f); })
+        .opFn<Vec3, ForceMode>("AddForce", [](Rigidbody& b, Vec3 f, ForceMode m) { b.addForce(f, m); })
+        .opFn<Vec3>("AddRelativeForce", [](Rigidbody& b, Vec3 f) { b.addRelativeForce(f); })
+        .opFn<Vec3, ForceMode>("AddRelativeForce", [](Rigidbody& b, Vec3 f, ForceMode m) { b.addRelativeForce(f, m); })
+        .opFn<Vec3>("AddTorque", [](Rigidbody& b, Vec3 t) { b.addTorque(t); })
+        .opFn<Vec3, ForceMode>("AddTorque", [](Rigidbody& b, Vec3 t, ForceMode m) { b.addTorque(t, m); })
+        .opFn<>("Sleep", [](Rigidbody& b) { b.sleep(); })
+        .opFn<>("WakeUp", [](Rigidbody& b) { b.wakeUp(); });
+}
+
+void ConstantForce::describe(TypeBuilder<ConstantForce>& t) {
+    t.field("force", &ConstantForce::force)
+        .field("relativeForce", &ConstantForce::relativeForce)
+        .field("torque", &ConstantForce::torque)
+        .field("relativeTorque", &ConstantForce::relativeTorque);
 }
 
 }  // namespace platform

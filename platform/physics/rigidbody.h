@@ -11,7 +11,9 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/quat.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 class btRigidBody;
@@ -24,15 +26,17 @@ namespace physics_detail {
 struct BodyEntry;
 }
 
-enum class ForceMode {
+CC_ENUM(ForceMode,
     Force,           // newtons, over the step (continuous, mass matters)
     Acceleration,    // m/s², over the step (continuous, mass ignored)
     Impulse,         // N·s, at once (mass matters)
     VelocityChange,  // m/s, at once (mass ignored)
-};
+)
 
 class Rigidbody : public Component {
 public:
+    static void describe(TypeBuilder<Rigidbody>& t);
+
     float mass = 1;            // kg; values under 0.001 count as 0.001
     // Per step, velocity *= 1 / (1 + drag * dt) (likewise angular velocity with angularDrag).
     float drag = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/render_registry.h"
 
@@ -55,5 +56,17 @@ Camera* Camera::main(const World& world) {
 
 void Camera::onEnable() { RenderRegistry::of(world()).cameras.add(this); }
 void Camera::onDisable() { RenderRegistry::of(world()).cameras.remove(this); }
+
+void Camera::describe(TypeBuilder<Camera>& t) {
+    t.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("depth", &Camera::depth)
+        .field("rect", &Camera::rect)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("targetTexture", &Camera::targetTexture)
+        .field("cullingMask", &Camera::cullingMask);
+}
 
 }  // namespace platform

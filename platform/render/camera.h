@@ -9,17 +9,21 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/mat4.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec4.h"
 #include "platform/render/render_texture.h"
 
 namespace platform {
 
-enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+CC_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
 
 class Camera : public Component {
 public:
+    static void describe(TypeBuilder<Camera>& t);
+
     float fieldOfView = 60;
     float nearClip = 0.3f;
     float farClip = 1000;

@@ -1,6 +1,7 @@
 #include "platform/render/light.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/render_registry.h"
 
@@ -21,5 +22,12 @@ Light* Light::main(const World& world) {
 
 void Light::onEnable() { RenderRegistry::of(world()).lights.add(this); }
 void Light::onDisable() { RenderRegistry::of(world()).lights.remove(this); }
+
+void Light::describe(TypeBuilder<Light>& t) {
+    t.field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("shadows", &Light::shadows)
+        .field("shadowStrength", &Light::shadowStrength);
+}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 namespace platform {
@@ -14,6 +15,8 @@ class World;
 
 class Light : public Component {
 public:
+    static void describe(TypeBuilder<Light>& t);
+
     Color color{1, 0.96f, 0.88f, 1};
     float intensity = 1;
     bool shadows = true;

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/quat.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -64,6 +65,26 @@ void LookAtConstraint::apply() {
     const Quat parent = self.parent() ? self.parent()->rotation() : Quat::identity();
     const Quat rest = parent * Quat::euler(rotationAtRest);
     self.setRotation(Quat::slerp(rest, look, weight));
+}
+
+void ConstraintSource::describe(RecordBuilder<ConstraintSource>& t) {
+    t.field("sourceTransform", &ConstraintSource::sourceTransform)
+        .field("weight", &ConstraintSource::weight);
+}
+
+void LookAtConstraint::describe(TypeBuilder<LookAtConstraint>& t) {
+    t.field("sources", &LookAtConstraint::sources)
+        .field("weight", &LookAtConstraint::weight)
+        .field("constraintActive", &LookAtConstraint::constraintActive)
+        .field("rotationOffset", &LookAtConstraint::rotationOffset)
+        .field("rotationAtRest", &LookAtConstraint::rotationAtRest)
+        .field("useUpObject", &LookAtConstraint::useUpObject)
+        .field("worldUpObject", &LookAtConstraint::worldUpObject)
+        .property<int>("sourceCount", [](const LookAtConstraint& c) { return c.sourceCount(); })
+        .op("GetSource", &LookAtConstraint::GetSource)
+        .op("SetSource", &LookAtConstraint::SetSource)
+        .op("AddSource", &LookAtConstraint::AddSource)
+        .op("RemoveSource", &LookAtConstraint::RemoveSource);
 }
 
 }  // namespace platform

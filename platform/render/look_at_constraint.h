@@ -16,17 +16,22 @@
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 namespace platform {
 
 struct ConstraintSource : Record {
+    static void describe(RecordBuilder<ConstraintSource>& t);
+
     Ref<Transform> sourceTransform;
     float weight = 1;
 };
 
 class LookAtConstraint : public Component {
 public:
+    static void describe(TypeBuilder<LookAtConstraint>& t);
+
     std::vector<ConstraintSource> sources;
     float weight = 1;
     bool constraintActive = true;

@@ -1,6 +1,7 @@
 #include "platform/render/material.h"
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/picture.h"
 #include "platform/render/texture.h"
 #include "platform/scene/asset_cache.h"
@@ -122,6 +123,24 @@ void registerMaterialAssetKind() {
         }
     };
     registerAssetKind(std::move(kind));
+}
+
+void Material::describe(TypeBuilder<Material>& t) {
+    t.field("name", &Material::name)
+        .field("color", &Material::color)
+        .field("mainTexture", &Material::mainTexture)
+        .field("lit", &Material::lit)
+        .field("transparent", &Material::transparent)
+        .property<Vec2>(
+            "mainTextureOffset", [](const Material& m) { return m.mainTextureOffset(); },
+            [](Material& m, const Vec2& v) { m.setMainTextureOffset(v); })
+        .property<Vec2>(
+            "mainTextureScale", [](const Material& m) { return m.mainTextureScale(); },
+            [](Material& m, const Vec2& v) { m.setMainTextureScale(v); })
+        .op("SetTextureOffset", &Material::setTextureOffset)
+        .op("GetTextureOffset", &Material::textureOffset)
+        .op("SetTextureScale", &Material::setTextureScale)
+        .op("GetTextureScale", &Material::textureScale);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ class JsonNode;
 
 class Material : public Object {
 public:
+    static void describe(TypeBuilder<Material>& t);
+
     static constexpr const char* kMainTexture = "_MainTex";
 
     std::string name;

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/mathf.h"
 #include "platform/core/procedural_mesh.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -100,6 +101,12 @@ const Mesh* primitiveMesh(std::string_view name, Vec3 size) {
     const Mesh* raw = mesh.get();
     cache.emplace(key, std::move(mesh));
     return raw;
+}
+
+void Mesh::describe(TypeBuilder<Mesh>& t) {
+    t.field("name", &Mesh::name)
+        .property<int>("vertexCount", [](const Mesh& m) { return static_cast<int>(m.data().vertexCount()); })
+        .property<int>("triangleCount", [](const Mesh& m) { return static_cast<int>(m.triangleCount()); });
 }
 
 }  // namespace platform

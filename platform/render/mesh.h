@@ -14,12 +14,15 @@
 #include "platform/core/color.h"
 #include "platform/core/mesh_data.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/render_device.h"
 
 namespace platform {
 
 class Mesh final : public Object {
 public:
+    static void describe(TypeBuilder<Mesh>& t);
+
     Mesh() = default;
     explicit Mesh(MeshData data, std::string name = {});
     ~Mesh() override;

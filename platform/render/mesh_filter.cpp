@@ -1,6 +1,7 @@
 #include "platform/render/mesh_filter.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/model.h"
 #include "platform/render/render_item.h"
 
@@ -58,6 +59,19 @@ void MeshRenderer::collect(const RenderView& view, std::vector<RenderItem>& out)
     item.castShadows = castShadows;
     item.receiveShadows = receiveShadows;
     out.push_back(item);
+}
+
+void MeshFilter::describe(TypeBuilder<MeshFilter>& t) {
+    t.field("primitive", &MeshFilter::primitive)
+        .field("size", &MeshFilter::size)
+        .field("model", &MeshFilter::model)
+        .field("part", &MeshFilter::part)
+        .field("mesh", &MeshFilter::mesh);
+}
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
+    t.field("castShadows", &MeshRenderer::castShadows)
+        .field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/core/bounds.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
@@ -22,6 +23,8 @@ class Model;
 
 class MeshFilter : public Component {
 public:
+    static void describe(TypeBuilder<MeshFilter>& t);
+
     std::string primitive;
     Vec3 size{1, 1, 1};
     Ref<Model> model;
@@ -41,6 +44,8 @@ private:
 
 class MeshRenderer : public Renderer {
 public:
+    static void describe(TypeBuilder<MeshRenderer>& t);
+
     bool castShadows = true;
     bool receiveShadows = true;
 

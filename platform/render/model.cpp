@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/picture.h"
@@ -243,6 +244,17 @@ GameObject* instantiateModel(World& world, const Model& model, Transform* parent
         objects.push_back(o);
     }
     return root;
+}
+
+void Model::describe(TypeBuilder<Model>& t) {
+    t.property<std::string>("name", [](const Model& m) { return m.name(); })
+        .property<int>("partCount", [](const Model& m) { return m.partCount(); });
+}
+
+void ModelRenderer::describe(TypeBuilder<ModelRenderer>& t) {
+    t.field("model", &ModelRenderer::model)
+        .field("castShadows", &ModelRenderer::castShadows)
+        .field("receiveShadows", &ModelRenderer::receiveShadows);
 }
 
 }  // namespace platform

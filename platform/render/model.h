@@ -28,6 +28,7 @@
 #include "platform/core/mat4.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -72,6 +73,8 @@ ModelData parseModel(ContentFiles& files, const std::string& path);
 
 class Model final : public Object {
 public:
+    static void describe(TypeBuilder<Model>& t);
+
     explicit Model(ModelData data, ContentFiles* files = nullptr);
     ~Model() override;
 
@@ -104,6 +107,8 @@ void registerModelAssetKind();
 
 class ModelRenderer : public Renderer {
 public:
+    static void describe(TypeBuilder<ModelRenderer>& t);
+
     Ref<Model> model;
     bool castShadows = true;
     bool receiveShadows = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 
@@ -73,6 +74,11 @@ void ParticleRenderer::collect(const RenderView& view, std::vector<RenderItem>& 
     item.effect = true;
     item.effectBlend = blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
     out.push_back(item);
+}
+
+void ParticleRenderer::describe(TypeBuilder<ParticleRenderer>& t) {
+    t.field("blend", &ParticleRenderer::blend)
+        .field("fadeOut", &ParticleRenderer::fadeOut);
 }
 
 }  // namespace platform

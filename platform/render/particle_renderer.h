@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/enum_names.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/render_item.h"
 #include "platform/render/renderer.h"
 
@@ -17,10 +19,12 @@ namespace platform {
 class Mesh;
 class ParticleSystem;
 
-enum class ParticleBlend { Alpha, Additive };
+CC_ENUM(ParticleBlend, Alpha, Additive)
 
 class ParticleRenderer : public Renderer {
 public:
+    static void describe(TypeBuilder<ParticleRenderer>& t);
+
     ParticleBlend blend = ParticleBlend::Alpha;
     float fadeOut = 0.3f;
 

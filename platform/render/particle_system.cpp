@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/mathf.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -112,6 +113,31 @@ void ParticleSystem::simulate(float seconds) {
     emitDebt_ = std::max(0.0, emitDebt_ - whole);
     if (whole > 0) spawn(static_cast<int>(std::min(whole, 1e6)));
     if (cycleOver_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
+    t.field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("looping", &ParticleSystem::looping)
+        .field("duration", &ParticleSystem::duration)
+        .field("emissionRate", &ParticleSystem::emissionRate)
+        .field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startSpeed", &ParticleSystem::startSpeed)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("coneAngle", &ParticleSystem::coneAngle)
+        .field("gravityModifier", &ParticleSystem::gravityModifier)
+        .field("randomSeed", &ParticleSystem::randomSeed)
+        .property<bool>("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
+        .property<bool>("isPaused", [](const ParticleSystem& p) { return p.isPaused(); })
+        .property<bool>("isEmitting", [](const ParticleSystem& p) { return p.isEmitting(); })
+        .property<int>("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
+        .property<float>("time", [](const ParticleSystem& p) { return p.time(); })
+        .op("Play", &ParticleSystem::Play)
+        .op("Stop", &ParticleSystem::Stop)
+        .op("Pause", &ParticleSystem::Pause)
+        .op("Clear", &ParticleSystem::Clear)
+        .op("Emit", &ParticleSystem::Emit);
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 namespace platform {
@@ -33,6 +34,8 @@ struct Particle {
 
 class ParticleSystem : public Component, public AfterUpdateTicker {
 public:
+    static void describe(TypeBuilder<ParticleSystem>& t);
+
     bool playOnAwake = true;  // plays whenever it becomes enabled
     bool looping = true;
     float duration = 5;        // seconds of one emission cycle

@@ -1,6 +1,7 @@
 #include "platform/render/render_settings.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/render_registry.h"
 
@@ -23,5 +24,22 @@ RenderSettings* RenderSettings::active(const World& world) {
 
 void RenderSettings::onEnable() { RenderRegistry::of(world()).settings.add(this); }
 void RenderSettings::onDisable() { RenderRegistry::of(world()).settings.remove(this); }
+
+void RenderSettings::describe(TypeBuilder<RenderSettings>& t) {
+    t.field("fog", &RenderSettings::fog)
+        .field("fogColor", &RenderSettings::fogColor)
+        .field("fogMode", &RenderSettings::fogMode)
+        .field("fogStart", &RenderSettings::fogStart)
+        .field("fogEnd", &RenderSettings::fogEnd)
+        .field("fogDensity", &RenderSettings::fogDensity)
+        .field("ambientColor", &RenderSettings::ambientColor)
+        .field("skybox", &RenderSettings::skybox)
+        .field("shadowDistance", &RenderSettings::shadowDistance)
+        .op("ApplySkyPreset", &RenderSettings::applySkyPreset);
+}
+
+void Skybox::describe(TypeBuilder<Skybox>& t) {
+    t.field("material", &Skybox::material);
+}
 
 }  // namespace platform

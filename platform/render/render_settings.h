@@ -10,17 +10,21 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/sky.h"
 
 namespace platform {
 
 class World;
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
+CC_ENUM(FogMode, Linear, Exponential, ExponentialSquared)
 
 class RenderSettings : public Component {
 public:
+    static void describe(TypeBuilder<RenderSettings>& t);
+
     bool fog = false;
     Color fogColor{0.72f, 0.8f, 0.9f, 1};
     FogMode fogMode = FogMode::Linear;
@@ -44,6 +48,8 @@ public:
 
 class Skybox : public Component {
 public:
+    static void describe(TypeBuilder<Skybox>& t);
+
     Ref<SkyMaterial> material;
 };
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/content_reader.h"
@@ -102,6 +103,17 @@ void registerRenderTextureAssetKind() {
         return raw;
     };
     registerAssetKind(std::move(kind));
+}
+
+void RenderTexture::describe(TypeBuilder<RenderTexture>& t) {
+    t.property<int>("width", [](const RenderTexture& t) { return t.width(); },
+                       [](RenderTexture& t, const int& w) { t.setSize(w, t.height()); })
+        .property<int>("height", [](const RenderTexture& t) { return t.height(); },
+                       [](RenderTexture& t, const int& h) { t.setSize(t.width(), h); })
+        .property<bool>("depth", [](const RenderTexture& t) { return t.depth(); },
+                        [](RenderTexture& t, const bool& d) { t.setDepth(d); })
+        .property<std::string>("name", [](const RenderTexture& t) { return t.name(); },
+                               [](RenderTexture& t, const std::string& n) { t.setName(n); });
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/render_device.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ class ContentFiles;
 
 class RenderTexture final : public Object {
 public:
+    static void describe(TypeBuilder<RenderTexture>& t);
+
     RenderTexture() = default;
     RenderTexture(int width, int height, bool depth = true, std::string name = {});
     ~RenderTexture() override;

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/render_registry.h"
 
@@ -58,5 +59,15 @@ void Renderer::onEnable() { RenderRegistry::of(world()).renderers.add(this); }
 void Renderer::onDisable() { RenderRegistry::of(world()).renderers.remove(this); }
 
 Bounds Renderer::bounds() const { return Bounds{transform().position(), Vec3::zero()}; }
+
+void Renderer::describe(TypeBuilder<Renderer>& t) {
+    t.field("materials", &Renderer::materials)
+        .property<Ref<Material>>(
+            "sharedMaterial", [](const Renderer& x) { return Ref<Material>(x.sharedMaterial()); },
+            [](Renderer& x, const Ref<Material>& m) { x.setSharedMaterial(m.get()); })
+        // Reading it makes the renderer's own copy, as material() does.
+        .property<Ref<Material>>("material",
+                                 [](const Renderer& x) { return Ref<Material>(const_cast<Renderer&>(x).material()); });
+}
 
 }  // namespace platform

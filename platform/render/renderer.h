@@ -18,6 +18,7 @@
 #include "platform/core/bounds.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/render/material.h"
 
 namespace platform {
@@ -27,6 +28,8 @@ struct RenderView;
 
 class Renderer : public Component {
 public:
+    static void describe(TypeBuilder<Renderer>& t);
+
     std::vector<Ref<Material>> materials;
 
     Material* sharedMaterial() const { return sharedMaterial(0); }

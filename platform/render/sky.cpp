@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/content_reader.h"
@@ -150,6 +151,18 @@ void registerSkyAssetKind() {
     kind.check = [](ContentFiles& files, const std::string& path) { checkSkyReference(files, path); };
     kind.load = [](ContentFiles& files, const std::string& path) -> Object* { return loadSky(files, path); };
     registerAssetKind(std::move(kind));
+}
+
+void SkyMaterial::describe(TypeBuilder<SkyMaterial>& t) {
+    t.field("name", &SkyMaterial::name)
+        .field("zenithColor", &SkyMaterial::zenithColor)
+        .field("horizonColor", &SkyMaterial::horizonColor)
+        .field("groundColor", &SkyMaterial::groundColor)
+        .field("sunColor", &SkyMaterial::sunColor)
+        .field("sunSize", &SkyMaterial::sunSize)
+        .field("exponent", &SkyMaterial::exponent)
+        .field("fogColor", &SkyMaterial::fogColor)
+        .field("ambientColor", &SkyMaterial::ambientColor);
 }
 
 }  // namespace platform

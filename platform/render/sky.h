@@ -16,6 +16,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
@@ -23,6 +24,8 @@ class ContentFiles;
 
 class SkyMaterial final : public Object {
 public:
+    static void describe(TypeBuilder<SkyMaterial>& t);
+
     std::string name;
     Color zenithColor{0.22f, 0.46f, 0.86f, 1};
     Color horizonColor{0.7f, 0.83f, 0.96f, 1};

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/mathf.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -199,5 +200,14 @@ GameObject* createTerrain(World& world, TerrainData* data, Vec3 position, std::s
 }
 
 GameObject* createTerrain(TerrainData* data, Vec3 position) { return createTerrain(World::current(), data, position); }
+
+void Terrain::describe(TypeBuilder<Terrain>& t) {
+    t.field("terrainData", &Terrain::terrainData)
+        .field("blendMode", &Terrain::blendMode)
+        .field("heightBlend", &Terrain::heightBlend)
+        .field("slopeBlend", &Terrain::slopeBlend)
+        .field("castShadows", &Terrain::castShadows)
+        .field("receiveShadows", &Terrain::receiveShadows);
+}
 
 }  // namespace platform

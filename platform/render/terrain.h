@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/ref.h"
 #include "platform/core/terrain_data.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec4.h"
 #include "platform/render/render_item.h"
@@ -30,10 +32,12 @@ class GameObject;
 class Mesh;
 class World;
 
-enum class TerrainBlend { HeightAndSlope, Weights };
+CC_ENUM(TerrainBlend, HeightAndSlope, Weights)
 
 class Terrain : public Renderer {
 public:
+    static void describe(TypeBuilder<Terrain>& t);
+
     static constexpr int kChunkCells = 32;
 
     Ref<TerrainData> terrainData;

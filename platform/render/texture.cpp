@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/picture.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
@@ -260,6 +261,12 @@ void registerTextureAssetKind() {
     kind.load = [](ContentFiles& files, const std::string& path) -> Object* { return findTexture(path, &files); };
     kind.pictureSize = [](ContentFiles& files, const std::string& path) { return pictureSize(files, path); };
     registerAssetKind(std::move(kind));
+}
+
+void Texture::describe(TypeBuilder<Texture>& t) {
+    t.field("name", &Texture::name)
+        .property<int>("width", [](const Texture& t) { return t.width(); })
+        .property<int>("height", [](const Texture& t) { return t.height(); });
 }
 
 }  // namespace platform

@@ -28,6 +28,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/render/render_device.h"
 
@@ -37,6 +38,8 @@ class ContentFiles;
 
 class Texture final : public Object {
 public:
+    static void describe(TypeBuilder<Texture>& t);
+
     std::string name;
     bool repeat = true;
     bool linear = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -50,6 +51,16 @@ std::vector<Canvas*> Canvas::enabledCanvases() {
     for (const Ref<Canvas>& c : canvasList())
         if (Canvas* p = c.get()) out.push_back(p);
     return out;
+}
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("sortingOrder", &Canvas::sortingOrder)
+        .field("scaleMode", &Canvas::scaleMode)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("scaleFactor", &Canvas::scaleFactor)
+        .property<float>("scale", [](const Canvas& c) { return c.scale(); })
+        .property<Vec2>("size", [](const Canvas& c) { return c.size(); });
 }
 
 }  // namespace platform

@@ -12,14 +12,18 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 
 namespace platform {
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+CC_ENUM(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
 class Canvas : public Component {
 public:
+    static void describe(TypeBuilder<Canvas>& t);
+
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920, 1080};

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/quat.h"
+#include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 
@@ -151,6 +152,29 @@ void TiltControl::onEnable() { UISystem::addFeeder(this); }
 void TiltControl::onDisable() {
     UISystem::removeFeeder(this);
     steering_ = 0;
+}
+
+void HoldButton::describe(TypeBuilder<HoldButton>& t) {
+    t.field("buttonName", &HoldButton::buttonName)
+        .property<bool>("held", [](const HoldButton& b) { return b.isHeld(); });
+}
+
+void SteeringWheelControl::describe(TypeBuilder<SteeringWheelControl>& t) {
+    t.field("wheel", &SteeringWheelControl::wheel)
+        .field("maxAngle", &SteeringWheelControl::maxAngle)
+        .field("returnSpeed", &SteeringWheelControl::returnSpeed)
+        .field("axis", &SteeringWheelControl::axis)
+        .property<float>("angle", [](const SteeringWheelControl& w) { return w.angle(); })
+        .property<float>("steering", [](const SteeringWheelControl& w) { return w.steering(); });
+}
+
+void TiltControl::describe(TypeBuilder<TiltControl>& t) {
+    t.field("source", &TiltControl::source)
+        .field("deadZone", &TiltControl::deadZone)
+        .field("maxTilt", &TiltControl::maxTilt)
+        .field("invert", &TiltControl::invert)
+        .field("axis", &TiltControl::axis)
+        .property<float>("steering", [](const TiltControl& t) { return t.steering(); });
 }
 
 }  // namespace platform

@@ -16,7 +16,9 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -25,6 +27,8 @@ namespace platform {
 
 class HoldButton : public Selectable {
 public:
+    static void describe(TypeBuilder<HoldButton>& t);
+
     std::string buttonName = "Throttle";
 
     bool isHeld() const { return holding_; }
@@ -48,6 +52,8 @@ private:
 
 class SteeringWheelControl : public Component, public PointerTarget, public InputFeeder {
 public:
+    static void describe(TypeBuilder<SteeringWheelControl>& t);
+
     Ref<RectTransform> wheel;  // what turns; null: this object
     float maxAngle = 180;      // degrees either way
     float returnSpeed = 540;   // degrees per second, back to the centre once released
@@ -77,10 +83,12 @@ private:
     bool haveLast_ = false;
 };
 
-enum class TiltSource { Accelerometer, MousePosition, Keys };
+CC_ENUM(TiltSource, Accelerometer, MousePosition, Keys)
 
 class TiltControl : public Component, public InputFeeder {
 public:
+    static void describe(TypeBuilder<TiltControl>& t);
+
 #ifdef __ANDROID__
     TiltSource source = TiltSource::Accelerometer;
 #else

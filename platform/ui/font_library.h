@@ -18,12 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/vec4.h"
 #include "platform/ui/rect.h"
 
 namespace platform {
 
-enum class TextAnchor {
+CC_ENUM(TextAnchor,
     UpperLeft,
     UpperCenter,
     UpperRight,
@@ -32,8 +33,8 @@ enum class TextAnchor {
     MiddleRight,
     LowerLeft,
     LowerCenter,
-    LowerRight,
-};
+    LowerRight
+)
 
 struct FontMetrics {
     int ascent = 0;    // above the baseline

@@ -1,6 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/draw_builder.h"
 #include "platform/ui/rect_transform.h"
 
@@ -50,6 +51,25 @@ void RawImage::draw(const ElementLayout& layout, DrawBuilder& out) const {
     std::vector<LocalVertex> tris;
     addQuad(layout.rect, uvRect, tris);
     out.addLocal(layout, tris, std::move(style));
+}
+
+void Graphic::describe(TypeBuilder<Graphic>& t) {
+    t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Image::describe(TypeBuilder<Image>& t) {
+    t.field("sprite", &Image::sprite)
+        .field("type", &Image::type)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillAmount", &Image::fillAmount)
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("fillCenter", &Image::fillCenter)
+        .op("SetNativeSize", &Image::setNativeSize);
+}
+
+void RawImage::describe(TypeBuilder<RawImage>& t) {
+    t.field("texture", &RawImage::texture).field("uvRect", &RawImage::uvRect);
 }
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec4.h"
 #include "platform/ui/image_geometry.h"
 #include "platform/ui/layout.h"
@@ -21,6 +23,8 @@ class DrawBuilder;
 
 class Graphic : public Component {
 public:
+    static void describe(TypeBuilder<Graphic>& t);
+
     Color color = Color::white();
     // Pointers stop at it (and go to the controls around it) when set.
     bool raycastTarget = true;
@@ -38,10 +42,12 @@ private:
     Color tint_ = Color::white();
 };
 
-enum class ImageType { Simple, Sliced, Filled };
+CC_ENUM(ImageType, Simple, Sliced, Filled)
 
 class Image : public Graphic {
 public:
+    static void describe(TypeBuilder<Image>& t);
+
     Ref<Sprite> sprite;
     ImageType type = ImageType::Simple;
     // Used when type is Filled.
@@ -61,6 +67,8 @@ public:
 
 class RawImage : public Graphic {
 public:
+    static void describe(TypeBuilder<RawImage>& t);
+
     std::string texture;     // a texture file or a render texture name; empty draws the colour
     Vec4 uvRect{0, 0, 1, 1}; // u0, v0, u1, v1
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -67,6 +68,17 @@ void GridLayoutGroup::arrange() {
         cell->sizeDelta = cellSize;
         cell->setAnchoredPosition({x + cell->pivot.x * cellSize.x, -(y + (1 - cell->pivot.y) * cellSize.y)});
     }
+}
+
+void GridLayoutGroup::describe(TypeBuilder<GridLayoutGroup>& t) {
+    t.field("padding", &GridLayoutGroup::padding)
+        .field("cellSize", &GridLayoutGroup::cellSize)
+        .field("spacing", &GridLayoutGroup::spacing)
+        .field("startCorner", &GridLayoutGroup::startCorner)
+        .field("startAxis", &GridLayoutGroup::startAxis)
+        .field("constraint", &GridLayoutGroup::constraint)
+        .field("constraintCount", &GridLayoutGroup::constraintCount)
+        .field("fitHeight", &GridLayoutGroup::fitHeight);
 }
 
 }  // namespace platform

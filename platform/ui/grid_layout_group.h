@@ -7,17 +7,21 @@
 // rows it needs (a scroll list's content).
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec4.h"
 #include "platform/ui/pointer_target.h"
 
 namespace platform {
 
-enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
-enum class GridAxis { Horizontal, Vertical };
-enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+CC_ENUM(GridCorner, UpperLeft, UpperRight, LowerLeft, LowerRight)
+CC_ENUM(GridAxis, Horizontal, Vertical)
+CC_ENUM(GridConstraint, Flexible, FixedColumnCount, FixedRowCount)
 
 class GridLayoutGroup : public Component, public LayoutController {
 public:
+    static void describe(TypeBuilder<GridLayoutGroup>& t);
+
     Vec4 padding{0, 0, 0, 0};  // left, right, top, bottom
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};

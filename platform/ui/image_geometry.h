@@ -5,12 +5,13 @@
 
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/vec4.h"
 #include "platform/ui/rect.h"
 
 namespace platform {
 
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+CC_ENUM(FillMethod, Horizontal, Vertical, Radial360)
 
 // fillOrigin values for each method.
 enum class OriginHorizontal { Left, Right };

@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -31,6 +32,27 @@ void RectTransform::setSize(Vec2 size) {
         if (pl.valid()) parentSize = pl.rect.size();
     }
     sizeDelta = size - Vec2::scale(parentSize, anchorMax - anchorMin);
+}
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .property<Vec2>(
+            "anchoredPosition", [](const RectTransform& t) { return t.anchoredPosition(); },
+            [](RectTransform& t, const Vec2& v) { t.setAnchoredPosition(v); })
+        .property<Vec4>("rect",
+                        [](const RectTransform& t) {
+                            const Rect r = t.rect();
+                            return Vec4{r.x, r.y, r.width, r.height};
+                        })
+        .property<Vec4>("screenRect",
+                        [](const RectTransform& t) {
+                            const Rect r = t.screenRect();
+                            return Vec4{r.x, r.y, r.width, r.height};
+                        })
+        .opFn<Vec2>("SetSize", [](RectTransform& t, Vec2 size) { t.setSize(size); });
 }
 
 }  // namespace platform

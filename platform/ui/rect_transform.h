@@ -8,6 +8,7 @@
 // so whatever moves or scales the Transform (tweens, animations) moves the UI element.
 
 #include "platform/core/component.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/ui/layout.h"
 
@@ -15,6 +16,8 @@ namespace platform {
 
 class RectTransform : public Component {
 public:
+    static void describe(TypeBuilder<RectTransform>& t);
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -1,6 +1,7 @@
 #include "platform/ui/scroll_rect.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -80,6 +81,16 @@ void ScrollRect::drag(const PointerEvent& e) {
 
 void ScrollRect::applyLayout(int phase) {
     if (phase == 1) clampContent();
+}
+
+void ScrollRect::describe(TypeBuilder<ScrollRect>& t) {
+    t.field("content", &ScrollRect::content)
+        .field("viewport", &ScrollRect::viewport)
+        .field("vertical", &ScrollRect::vertical)
+        .field("horizontal", &ScrollRect::horizontal)
+        .property<float>(
+            "verticalNormalizedPosition", [](const ScrollRect& s) { return s.verticalNormalizedPosition(); },
+            [](ScrollRect& s, const float& v) { s.setVerticalNormalizedPosition(v); });
 }
 
 }  // namespace platform

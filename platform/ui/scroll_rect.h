@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/rect_transform.h"
 
@@ -14,6 +15,8 @@ namespace platform {
 
 class ScrollRect : public Component, public PointerTarget, public LayoutController {
 public:
+    static void describe(TypeBuilder<ScrollRect>& t);
+
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // null: the scroll rect's own rect
     bool vertical = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -85,6 +86,20 @@ void Button::click() {
 
 void Button::pointerUp(const PointerEvent& e, bool over) {
     if (endPress(e.pointerId) && over) click();
+}
+
+void Selectable::describe(TypeBuilder<Selectable>& t) {
+    t.field("interactable", &Selectable::interactable)
+        .field("targetGraphic", &Selectable::targetGraphic)
+        .field("normalColor", &Selectable::normalColor)
+        .field("highlightedColor", &Selectable::highlightedColor)
+        .field("pressedColor", &Selectable::pressedColor)
+        .field("disabledColor", &Selectable::disabledColor)
+        .property<bool>("pressed", [](const Selectable& s) { return s.isPressed(); });
+}
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.field("onClick", &Button::onClick);
 }
 
 }  // namespace platform

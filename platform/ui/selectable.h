@@ -13,6 +13,7 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_target.h"
 
@@ -20,6 +21,8 @@ namespace platform {
 
 class Selectable : public Component, public PointerTarget, public LayoutController {
 public:
+    static void describe(TypeBuilder<Selectable>& t);
+
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // null: the first graphic on the same object
     Color normalColor = Color::white();
@@ -60,6 +63,8 @@ protected:
 
 class Button : public Selectable {
 public:
+    static void describe(TypeBuilder<Button>& t);
+
     CallbackList onClick;
 
     // What a click does: runs onClick, when the button is interactable and active.

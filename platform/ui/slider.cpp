@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -90,6 +91,21 @@ void Slider::applyLayout(int phase) {
         updateVisuals();
     }
     Selectable::applyLayout(phase);
+}
+
+void Slider::describe(TypeBuilder<Slider>& t) {
+    t.field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        .field("direction", &Slider::direction)
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("value", &Slider::value)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .property<float>(
+            "normalizedValue", [](const Slider& s) { return s.normalizedValue(); },
+            [](Slider& s, const float& v) { s.setNormalizedValue(v); })
+        .op("SetValue", &Slider::setValue);
 }
 
 }  // namespace platform

@@ -8,15 +8,19 @@
 // setValue notifies when the value changes.
 
 #include "platform/core/callback_list.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
 namespace platform {
 
-enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+CC_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 class Slider : public Selectable {
 public:
+    static void describe(TypeBuilder<Slider>& t);
+
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;

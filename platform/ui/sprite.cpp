@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/json_tree.h"
@@ -148,6 +149,14 @@ void registerSpriteAssetKind() {
         }
     };
     registerAssetKind(std::move(kind));
+}
+
+void Sprite::describe(TypeBuilder<Sprite>& t) {
+    t.field("name", &Sprite::name)
+        .field("texture", &Sprite::texture)
+        .field("uv", &Sprite::uv)
+        .field("size", &Sprite::size)
+        .field("border", &Sprite::border);
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec4.h"
 
@@ -26,6 +27,8 @@ class JsonNode;
 
 class Sprite : public Object {
 public:
+    static void describe(TypeBuilder<Sprite>& t);
+
     std::string name;
     std::string texture;        // a texture file below the content folder, or a render texture
     Vec4 uv{0, 0, 1, 1};        // u0, v0, u1, v1; v grows downwards

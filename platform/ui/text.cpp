@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/type_builder.h"
 #include "platform/ui/draw_builder.h"
 
 namespace platform {
@@ -64,6 +65,20 @@ void Text::draw(const ElementLayout& l, DrawBuilder& out) const {
     auto toScreen = [&l, r, s](Vec2 p) { return l.localToScreen({r.x + p.x / s, r.y + r.height - p.y / s}); };
     out.addText(t, toScreen, drawColor(), Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * drawColor().a},
                 outlineWidth * s, l.screenBounds());
+}
+
+void Text::describe(TypeBuilder<Text>& t) {
+    t.field("text", &Text::text)
+        .field("font", &Text::font)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("wrap", &Text::wrap)
+        .field("lineSpacing", &Text::lineSpacing)
+        .field("outlineColor", &Text::outlineColor)
+        .field("outlineWidth", &Text::outlineWidth)
+        .property<float>("preferredWidth", [](const Text& t) { return t.preferredWidth(); })
+        .property<float>("preferredHeight", [](const Text& t) { return t.preferredHeight(); })
+        .property<int>("lineCount", [](const Text& t) { return static_cast<int>(t.textLayout().lines.size()); });
 }
 
 }  // namespace platform

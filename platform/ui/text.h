@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
 
@@ -14,6 +15,8 @@ namespace platform {
 
 class Text : public Graphic {
 public:
+    static void describe(TypeBuilder<Text>& t);
+
     Text() { color = Color{0.196f, 0.196f, 0.196f, 1.0f}; }
 
     std::string text;

@@ -1,6 +1,7 @@
 #include "platform/ui/toast.h"
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -16,5 +17,7 @@ std::string Toast::text() {
     const UISystem* ui = UISystem::currentOrNull();
     return ui ? ui->toastText() : std::string();
 }
+
+void Toast::describe(TypeBuilder<Toast>& t) { t.staticOp("show", &Toast::show); }
 
 }  // namespace platform

@@ -5,10 +5,14 @@
 
 #include <string>
 
+#include "platform/core/type_builder_fwd.h"
+
 namespace platform {
 
 class Toast {
 public:
+    static void describe(TypeBuilder<Toast>& t);
+
     static constexpr float kSeconds = 2.0f;
 
     static void show(const std::string& text);

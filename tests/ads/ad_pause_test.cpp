@@ -38,6 +38,7 @@ using platform::Routine;
 // real-time wait for the end of the offer, and a button asking for the revive video (code 5).
 class TestReviveOffer : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<TestReviveOffer>& t) { t.op("WatchVideo", &TestReviveOffer::WatchVideo); }
     static constexpr float kOfferSeconds = 7.7f;
     float fill = 1;  // drains by 0.13 a second
     bool drained = false;
@@ -76,6 +77,7 @@ private:
 // and a delayed call that calls itself again.
 class TestGameClock : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<TestGameClock>& t) { t.op("Tick", &TestGameClock::Tick); }
     int updates = 0, lateUpdates = 0, steps = 0, routineTicks = 0, calls = 0;
     void start() override {
         startRoutine(ticks());
@@ -100,12 +102,10 @@ private:
 };
 
 void registerTestTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& r = platform::registry();
-        r.component<TestReviveOffer>("TestReviveOffer").op("WatchVideo", &TestReviveOffer::WatchVideo);
-        r.component<TestGameClock>("TestGameClock").op("Tick", &TestGameClock::Tick);
-    });
+    auto& r = platform::registry();
+    if (!r.beginModule("adpausetest")) return;
+    r.component<TestReviveOffer>("TestReviveOffer");
+    r.component<TestGameClock>("TestGameClock");
 }
 
 class AdPauseTest : public testing::Test {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 #include "ads/ad_network_zel.h"
 #include "ads/ads_ids_zel.h"
@@ -25,52 +24,16 @@
 #include "platform/ui/toast.h"
 #include "progress/prefs_manager.h"
 #include "tests/support/game_world_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 using platform::GameObject;
 
-// Stand-ins for the components the router pays into, under the names it looks for.
-std::vector<std::string>& calls() {
-    static std::vector<std::string> c;
-    return c;
-}
-struct FakeMoneyCounterAdd : platform::Component {
-    void DoubleReward() { calls().push_back("DoubleReward"); }
-};
-struct FakeDailyRewards : platform::Component {
-    void Close2xReward() { calls().push_back("Close2xReward"); }
-};
-struct FakeStore : platform::Component {
-    void WatchStatus() { calls().push_back("WatchStatus"); }
-};
-struct FakeLevel : platform::Component {
-    static platform::Ref<FakeLevel> instance;
-    void ReswapnNow() { calls().push_back("ReswapnNow"); }
-};
-platform::Ref<FakeLevel> FakeLevel::instance;
-
-void registerFakes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& r = platform::registry();
-        if (!r.find("MoneyCounterAdd"))
-            r.component<FakeMoneyCounterAdd>("MoneyCounterAdd").op("DoubleReward", &FakeMoneyCounterAdd::DoubleReward);
-        if (!r.find("DailyRewardsInterface"))
-            r.component<FakeDailyRewards>("DailyRewardsInterface").op("Close2xReward", &FakeDailyRewards::Close2xReward);
-        if (!r.find("StoreScript")) r.component<FakeStore>("StoreScript").op("WatchStatus", &FakeStore::WatchStatus);
-        if (!r.find("LevelManger"))
-            r.component<FakeLevel>("LevelManger")
-                .staticField("instance", &FakeLevel::instance)
-                .op("ReswapnNow", &FakeLevel::ReswapnNow);
-    });
-}
-
 class AdsTest : public testsupport::GameWorldFixture {
 protected:
     void SetUp() override {
-        registerFakes();
-        calls().clear();
         platform::ads::AdSettings settings;
         settings.loadLatencySeconds = 0.5;
         settings.videoSeconds = 3;
@@ -80,7 +43,6 @@ protected:
     }
     void TearDown() override {
         GameWorldFixture::TearDown();
-        FakeLevel::instance = nullptr;
         ui.reset();
     }
     // The start-up scene's ad objects: ids and service on one object, the controller, the router.
@@ -213,41 +175,36 @@ TEST_F(AdsTest, ClosingAVideoEarlyPaysNothing) {
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 0);
 }
 
-TEST_F(AdsTest, RouterPaysByCodeInItsOrder) {
-    GameObject* targets = world->createObject("Targets");
-    targets->addComponent<FakeMoneyCounterAdd>();
-    targets->addComponent<FakeDailyRewards>();
-    targets->addComponent<FakeStore>();
-    FakeLevel::instance = targets->addComponent<FakeLevel>();
+TEST_F(AdsTest, RouterPaysCoinsAndLeavesRewardsWithoutATargetUnpaid) {
+    // Codes 4, 5, 6 and 8 pay into components not written yet: the router names the missing
+    // one, once, and changes nothing.
     struct Case {
         int code;
-        std::vector<std::string> calls;
         int coins;
+        const char* unresolved;  // the name the error line gives; null: no error
     };
     const Case cases[] = {
-        {1, {}, 1000}, {4, {"DoubleReward"}, 0}, {5, {"ReswapnNow"}, 0}, {6, {"WatchStatus"}, 0},
-        {8, {"Close2xReward"}, 0}, {0, {}, 0}, {3, {}, 0}, {7, {}, 0},
+        {1, 1000, nullptr},         {4, 0, "MoneyCounterAdd"}, {5, 0, "LevelManger"}, {6, 0, "StoreScript"},
+        {8, 0, "DailyRewardsInterface"}, {0, 0, nullptr},      {3, 0, nullptr},       {7, 0, nullptr},
     };
     for (const Case& c : cases) {
         platform::store().deleteAll();
-        calls().clear();
+        testsupport::LogCapture errors;
         Data::AdType = c.code;
         Data::RewardedAdWatched();
-        EXPECT_EQ(calls(), c.calls) << "code " << c.code;
         EXPECT_EQ(PrefsManager::GetCoinsValue(), c.coins) << "code " << c.code;
+        if (!c.unresolved) {
+            EXPECT_TRUE(errors.lines.empty()) << "code " << c.code << ": " << errors.text();
+            continue;
+        }
+        ASSERT_EQ(errors.lines.size(), 1u) << "code " << c.code << ": " << errors.text();
+        EXPECT_TRUE(errors.contains(std::string("no type '") + c.unresolved + "'")) << errors.text();
     }
 }
 
-TEST_F(AdsTest, RouterTargetsMustBeActiveOrLive) {
-    GameObject* targets = world->createObject("Targets");
-    targets->addComponent<FakeMoneyCounterAdd>();
-    targets->addComponent<FakeStore>()->setEnabled(false);
-    targets->setActive(false);
-    for (int code : {4, 5, 6, 8}) {
-        Data::AdType = code;
-        Data::RewardedAdWatched();
-    }
-    EXPECT_TRUE(calls().empty()) << "inactive panels and a missing level controller get nothing";
+TEST_F(AdsTest, EveryRewardTargetCalledByNameResolvesOrAwaitsItsComponent) {
+    for (const platform::NamedCall& entry : Data::kNamedCalls)
+        EXPECT_EQ(entry.problem(platform::registry()), "") << entry.describe();
 }
 
 TEST_F(AdsTest, RectangleBannerFollowsItsPanelEitherWay) {

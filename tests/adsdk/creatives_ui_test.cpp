@@ -1,8 +1,6 @@
 // The creatives as UI widgets: a canvas of their own above the game's, widgets where the
 // creatives' plain data says, and the close button and banner clicks through real pointers.
 
-#include <mutex>
-
 #include "ads_test_support.h"
 #include "platform/core/game_object.h"
 #include "platform/core/type_registry.h"
@@ -24,12 +22,8 @@ using platform::Rect;
 using platform::Vec2;
 
 void ensureTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        if (!r.find("Canvas")) platform::registerUiTypes(r);
-    });
+    platform::registerCoreTypes(platform::registry());
+    platform::registerUiTypes(platform::registry());
 }
 
 bool near(const Rect& a, const Rect& b) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +38,13 @@ inline std::vector<std::string>& heard() {
 
 class EventLog : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<EventLog>& t) {
+        t.op("Ping", &EventLog::Ping)
+            .op("Count", &EventLog::Count)
+            .op("Amount", &EventLog::Amount)
+            .op("Say", &EventLog::Say);
+    }
+
     void Ping() { heard().push_back("EventLog.Ping"); }
     void Count(int n) { heard().push_back("EventLog.Count:" + std::to_string(n)); }
     void Amount(float f) {
@@ -52,17 +58,27 @@ public:
 // A second receiver: only some of the operations.
 class Echo : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Echo>& t) { t.op("Ping", &Echo::Ping); }
+
     void Ping() { heard().push_back("Echo.Ping"); }
 };
 
 class Switch : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Switch>& t) {
+        t.field("onPress", &Switch::onPress);
+    }
+
     platform::CallbackList onPress;
 };
 
 // Sets a parameter in update() and notes the animator's state in lateUpdate().
 class Driver : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Driver>& t) {
+        t.field("animator", &Driver::animator);
+    }
+
     platform::Ref<Animator> animator;
     std::string parameter;
     std::string stateSeenLate;
@@ -75,20 +91,14 @@ public:
 };
 
 inline void ensureAnimationTestTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        platform::registerAnimationTypes(r);
-        r.component<EventLog>("TestEventLog")
-            .op("Ping", &EventLog::Ping)
-            .op("Count", &EventLog::Count)
-            .op("Amount", &EventLog::Amount)
-            .op("Say", &EventLog::Say);
-        r.component<Echo>("TestEcho").op("Ping", &Echo::Ping);
-        r.component<Switch>("TestSwitch").field("onPress", &Switch::onPress);
-        r.component<Driver>("TestDriver").field("animator", &Driver::animator);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    platform::registerAnimationTypes(r);
+    if (!r.beginModule("animationtest")) return;
+    r.component<EventLog>("TestEventLog");
+    r.component<Echo>("TestEcho");
+    r.component<Switch>("TestSwitch");
+    r.component<Driver>("TestDriver");
 }
 
 using testsupport::LogCapture;

@@ -2,7 +2,6 @@
 // registration. The test content in tests/app/data/content names them.
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,11 @@ namespace scenariotest {
 namespace {
 
 struct Gearing : platform::Record {
+    static void describe(platform::RecordBuilder<Gearing>& t) {
+        t.field("ratio", &Gearing::ratio)
+            .field("gears", &Gearing::gears);
+    }
+
     float ratio = 1;
     int gears = 1;
 };
@@ -26,6 +30,41 @@ struct Gearing : platform::Record {
 // Carries a field of every kind a path can walk through, and counts its frames.
 class Probe : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Probe>& t) {
+        t.staticField("limit", &Probe::limit)
+            .field("count", &Probe::count)
+            .field("speed", &Probe::speed)
+            .field("flag", &Probe::flag)
+            .field("text", &Probe::text)
+            .field("offset", &Probe::offset)
+            .field("size", &Probe::size)
+            .field("tint", &Probe::tint)
+            .field("turn", &Probe::turn)
+            .field("numbers", &Probe::numbers)
+            .field("points", &Probe::points)
+            .field("gearing", &Probe::gearing)
+            .field("stages", &Probe::stages)
+            .field("buddy", &Probe::buddy)
+            .field("partner", &Probe::partner)
+            .field("asset", &Probe::asset)
+            .field("updates", &Probe::updates)
+            .field("elapsed", &Probe::elapsed)
+            .op("Add", &Probe::Add)
+            .op("Scale", &Probe::Scale)
+            .op("Configure", &Probe::Configure)
+            .op("Follow", &Probe::Follow)
+            .op("Pair", &Probe::Pair)
+            .op("Say", &Probe::Say)
+            .op("Shout", &Probe::Shout)
+            .op("Bump", &Probe::Bump)
+            .op("Speed", &Probe::Speed)
+            .op("Flag", &Probe::Flag)
+            .op("Text", &Probe::Text)
+            .op("Offset", &Probe::Offset)
+            .op("Partner", &Probe::Partner)
+            .op("Buddy", &Probe::Buddy);
+    }
+
     static int limit;
 
     int count = 0;
@@ -79,17 +118,32 @@ int Probe::limit = 7;
 // A UI text stand-in: the runner's `expect text` reads its "text".
 class Label : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Label>& t) { t.field("text", &Label::text); }
+
     std::string text;
 };
 
 // A component without a text, ahead of a Label on the same object.
 class Marker : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Marker>& t) { t.field("mark", &Marker::mark); }
+
     int mark = 0;
 };
 
 // Static state only, like the game's settings holders.
 struct Tuning {
+    static void describe(platform::TypeBuilder<Tuning>& t) {
+        t.staticField("gravity", &Tuning::gravity)
+            .staticField("lives", &Tuning::lives)
+            .staticField("title", &Tuning::title)
+            .staticField("laps", &Tuning::laps)
+            .staticField("wind", &Tuning::wind)
+            .staticOp("Reset", &Tuning::Reset)
+            .staticOp("AddLives", &Tuning::AddLives)
+            .staticOp("Lives", &Tuning::Lives);
+    }
+
     static float gravity;
     static int lives;
     static std::string title;
@@ -119,63 +173,17 @@ class Sheet : public platform::Object {};
 }  // namespace
 
 void ensureTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        if (!r.find("PrefsManager")) registerProgressTypes(r);
-        if (!r.findRecord(typeid(Gearing)))
-            r.record<Gearing>("Gearing")
-                .field("ratio", &Gearing::ratio)
-                .field("gears", &Gearing::gears);
-        if (!r.find("Probe"))
-            r.component<Probe>("Probe")
-                .staticField("limit", &Probe::limit)
-                .field("count", &Probe::count)
-                .field("speed", &Probe::speed)
-                .field("flag", &Probe::flag)
-                .field("text", &Probe::text)
-                .field("offset", &Probe::offset)
-                .field("size", &Probe::size)
-                .field("tint", &Probe::tint)
-                .field("turn", &Probe::turn)
-                .field("numbers", &Probe::numbers)
-                .field("points", &Probe::points)
-                .field("gearing", &Probe::gearing)
-                .field("stages", &Probe::stages)
-                .field("buddy", &Probe::buddy)
-                .field("partner", &Probe::partner)
-                .field("asset", &Probe::asset)
-                .field("updates", &Probe::updates)
-                .field("elapsed", &Probe::elapsed)
-                .op("Add", &Probe::Add)
-                .op("Scale", &Probe::Scale)
-                .op("Configure", &Probe::Configure)
-                .op("Follow", &Probe::Follow)
-                .op("Pair", &Probe::Pair)
-                .op("Say", &Probe::Say)
-                .op("Shout", &Probe::Shout)
-                .op("Bump", &Probe::Bump)
-                .op("Speed", &Probe::Speed)
-                .op("Flag", &Probe::Flag)
-                .op("Text", &Probe::Text)
-                .op("Offset", &Probe::Offset)
-                .op("Partner", &Probe::Partner)
-                .op("Buddy", &Probe::Buddy);
-        if (!r.find("Label")) r.component<Label>("Label").field("text", &Label::text);
-        if (!r.find("Marker")) r.component<Marker>("Marker").field("mark", &Marker::mark);
-        if (!r.find("Tuning"))
-            r.staticType<Tuning>("Tuning")
-                .staticField("gravity", &Tuning::gravity)
-                .staticField("lives", &Tuning::lives)
-                .staticField("title", &Tuning::title)
-                .staticField("laps", &Tuning::laps)
-                .staticField("wind", &Tuning::wind)
-                .staticOp("Reset", &Tuning::Reset)
-                .staticOp("AddLives", &Tuning::AddLives)
-                .staticOp("Lives", &Tuning::Lives);
-        if (!r.find("Sheet")) r.objectType<Sheet>("Sheet");
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    registerProgressTypes(r);
+    if (r.beginModule("scenariotest")) {
+        r.record<Gearing>("Gearing");
+        r.component<Probe>("Probe");
+        r.component<Label>("Label");
+        r.component<Marker>("Marker");
+        r.staticType<Tuning>("Tuning");
+        r.objectType<Sheet>("Sheet");
+    }
     // Tests change the static state; each starts from the same values.
     Tuning::Reset();
     Probe::limit = 7;

@@ -1,24 +1,23 @@
 #include "audio_test_support.h"
 
 #include <fstream>
-#include <mutex>
 
 #include "platform/audio/audio_types.h"
 #include "platform/core/type_registry.h"
 
 namespace audiotest {
 
+void Player::describe(platform::TypeBuilder<Player>& t) {
+    t.field("source", &Player::source)
+        .field("oneShot", &Player::oneShot)
+        .field("playNext", &Player::playNext);
+}
+
 void ensureAudioTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        platform::registerAudioTypes(r);
-        r.component<Player>("AudioTestPlayer")
-            .field("source", &Player::source)
-            .field("oneShot", &Player::oneShot)
-            .field("playNext", &Player::playNext);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    platform::registerAudioTypes(r);
+    if (r.beginModule("audiotest")) r.component<Player>("AudioTestPlayer");
 }
 
 namespace {

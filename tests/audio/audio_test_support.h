@@ -36,6 +36,8 @@ using platform::RecordingBackend;
 // Plays its source's clip or a one-shot from its own update, inside a frame.
 class Player : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Player>& t);
+
     platform::Ref<AudioSource> source;
     platform::Ref<AudioClip> oneShot;
     bool playNext = false;

@@ -1,17 +1,12 @@
 #include "drive_test_support.h"
 
-#include <mutex>
-
 namespace drivetest {
 
 void ensureDriveTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        platform::registerPhysicsTypes(r);
-        platform::registerDriveTypes(r);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    platform::registerPhysicsTypes(r);
+    platform::registerDriveTypes(r);
 }
 
 platform::VehicleTuning* vehicleTuning(const std::string& path) {

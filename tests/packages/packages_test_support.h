@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +29,13 @@ using platform::Vec3;
 // Stands in for the game's parking trigger: notes each call with where `watch` stood then.
 class TriggerParkingProbe : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<TriggerParkingProbe>& t) {
+        t.field("watch", &TriggerParkingProbe::watch)
+            .op("Pause", &TriggerParkingProbe::Pause)
+            .op("FinishSecurityScan", &TriggerParkingProbe::FinishSecurityScan)
+            .op("Arrive", &TriggerParkingProbe::Arrive);
+    }
+
     struct Call {
         std::string what;
         Vec3 where;
@@ -57,18 +63,11 @@ private:
 };
 
 inline void ensurePackageTestTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        platform::registerTweenTypes(r);
-        platform::registerPathTypes(r);
-        r.component<TriggerParkingProbe>("TestTriggerParking")
-            .field("watch", &TriggerParkingProbe::watch)
-            .op("Pause", &TriggerParkingProbe::Pause)
-            .op("FinishSecurityScan", &TriggerParkingProbe::FinishSecurityScan)
-            .op("Arrive", &TriggerParkingProbe::Arrive);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    platform::registerTweenTypes(r);
+    platform::registerPathTypes(r);
+    if (r.beginModule("packagestest")) r.component<TriggerParkingProbe>("TestTriggerParking");
 }
 
 using testsupport::LogCapture;

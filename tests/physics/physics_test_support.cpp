@@ -1,7 +1,5 @@
 #include "physics_test_support.h"
 
-#include <mutex>
-
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_types.h"
 
@@ -12,20 +10,19 @@ std::vector<std::string>& journal() {
     return j;
 }
 
+void Listener::describe(platform::TypeBuilder<Listener>& t) {
+    t.field("label", &Listener::label)
+        .field("enters", &Listener::enters)
+        .field("stays", &Listener::stays)
+        .field("exits", &Listener::exits)
+        .field("collisions", &Listener::collisions);
+}
+
 void ensureTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        platform::registerPhysicsTypes(r);
-        if (!r.find("Listener"))
-            r.component<Listener>("Listener")
-                .field("label", &Listener::label)
-                .field("enters", &Listener::enters)
-                .field("stays", &Listener::stays)
-                .field("exits", &Listener::exits)
-                .field("collisions", &Listener::collisions);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    platform::registerPhysicsTypes(r);
+    if (r.beginModule("physicstest")) r.component<Listener>("Listener");
 }
 
 }  // namespace physicstest

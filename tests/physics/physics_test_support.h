@@ -25,6 +25,8 @@ std::vector<std::string>& journal();
 
 class Listener : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Listener>& t);
+
     std::string label = "?";
     int enters = 0, stays = 0, exits = 0, collisions = 0;
     platform::Collision lastCollision;

@@ -1,21 +1,18 @@
 #include "core_test_support.h"
 
-#include <mutex>
-
 namespace coretest {
 
+void Recorder::describe(platform::TypeBuilder<Recorder>& t) {
+    t.field("label", &Recorder::label)
+        .field("counter", &Recorder::counter)
+        .field("buddy", &Recorder::buddy)
+        .op("Bump", &Recorder::Bump);
+}
+
 void ensureCoreTestTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        if (!r.find("Recorder"))
-            r.component<Recorder>("Recorder")
-                .field("label", &Recorder::label)
-                .field("counter", &Recorder::counter)
-                .field("buddy", &Recorder::buddy)
-                .op("Bump", &Recorder::Bump);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    if (r.beginModule("coretest")) r.component<Recorder>("Recorder");
 }
 
 }  // namespace coretest

@@ -25,6 +25,8 @@ inline std::vector<std::string>& journal() {
 
 class Recorder : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Recorder>& t);
+
     std::string label = "?";
     int counter = 0;
     platform::Ref<platform::GameObject> buddy;

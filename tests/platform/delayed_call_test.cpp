@@ -87,6 +87,8 @@ TEST_F(DelayedCallTest, UnknownOperationIsRefusedWithAnError) {
 // Re-arms itself with no delay: must not spin inside one frame.
 class Rearmer : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Rearmer>& t) { t.op("Again", &Rearmer::Again); }
+
     int calls = 0;
     void Again() {
         ++calls;
@@ -95,8 +97,7 @@ public:
 };
 
 TEST_F(DelayedCallTest, CallScheduledWhileCallsRunWaitsForTheNextFrame) {
-    if (!platform::registry().find("Rearmer"))
-        platform::registry().component<Rearmer>("Rearmer").op("Again", &Rearmer::Again);
+    if (platform::registry().beginModule("delayed call test")) platform::registry().component<Rearmer>("Rearmer");
     auto* r = world->createObject("R")->addComponent<Rearmer>();
     r->invoke("Again", 0);
     frames(3);

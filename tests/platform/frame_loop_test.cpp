@@ -39,7 +39,7 @@ public:
 };
 
 TEST_F(FrameLoopTest, PhasesRunInTheContractOrder) {
-    if (!platform::registry().find("PhaseProbe"))
+    if (platform::registry().beginModule("frame loop test"))
         platform::registry().component<PhaseProbe, Recorder>("PhaseProbe");
     StepSpy spy;
     world->addSubsystem(&spy);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "core_test_support.h"
 #include "platform/core/callback_list.h"
 
@@ -15,6 +13,13 @@ using platform::Ref;
 
 class Linker : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Linker>& t) {
+        t.field("inside", &Linker::inside)
+            .field("outside", &Linker::outside)
+            .field("parts", &Linker::parts)
+            .field("onUse", &Linker::onUse);
+    }
+
     Ref<Recorder> inside;       // points into the template
     Ref<GameObject> outside;    // points elsewhere in the scene
     std::vector<Ref<GameObject>> parts;
@@ -23,15 +28,7 @@ public:
 };
 
 void registerLinker() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::registry()
-            .component<Linker>("Linker")
-            .field("inside", &Linker::inside)
-            .field("outside", &Linker::outside)
-            .field("parts", &Linker::parts)
-            .field("onUse", &Linker::onUse);
-    });
+    if (platform::registry().beginModule("instantiate test")) platform::registry().component<Linker>("Linker");
 }
 
 class InstantiateTest : public WorldTest {

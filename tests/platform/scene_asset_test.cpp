@@ -25,6 +25,12 @@ public:
 
 class Reader : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Reader>& t) {
+        t.field("note", &Reader::note)
+            .field("notes", &Reader::notes)
+            .field("anything", &Reader::anything);
+    }
+
     Ref<Note> note;
     std::vector<Ref<Note>> notes;
     Ref<platform::Object> anything;
@@ -49,10 +55,7 @@ void ensureAssetTestTypes() {
     std::call_once(once, [] {
         platform::TypeRegistry& r = platform::registry();
         r.objectType<Note>("TestNote");
-        r.component<Reader>("TestReader")
-            .field("note", &Reader::note)
-            .field("notes", &Reader::notes)
-            .field("anything", &Reader::anything);
+        r.component<Reader>("TestReader");
         platform::AssetKind kind;
         kind.prefix = "testnote";
         kind.type = typeid(Note);

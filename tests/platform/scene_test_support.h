@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +39,16 @@ inline std::vector<std::string>& journal() {
     return j;
 }
 
-enum class Mood { Calm, Angry, Sleepy };
+CC_ENUM(Mood, Calm, Angry, Sleepy)
 
 struct Cargo : platform::Record {
+    static void describe(platform::RecordBuilder<Cargo>& t) {
+        t.field("label", &Cargo::label)
+            .field("crates", &Cargo::crates)
+            .field("weight", &Cargo::weight)
+            .field("owner", &Cargo::owner);
+    }
+
     std::string label;
     int crates = 0;
     float weight = 0;
@@ -51,12 +57,46 @@ struct Cargo : platform::Record {
 
 class Marker : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Marker>& t) { t.field("mark", &Marker::mark); }
+
     int mark = 0;
 };
 
 // A component with a field of every kind scene data can set, and operations for bindings.
 class Probe : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Probe>& t) {
+        t.field("label", &Probe::label)
+            .field("flag", &Probe::flag)
+            .field("count", &Probe::count)
+            .field("speed", &Probe::speed)
+            .field("v2", &Probe::v2)
+            .field("v3", &Probe::v3)
+            .field("v4", &Probe::v4)
+            .field("turn", &Probe::turn)
+            .field("tint", &Probe::tint)
+            .field("mood", &Probe::mood)
+            .field("numbers", &Probe::numbers)
+            .field("words", &Probe::words)
+            .field("points", &Probe::points)
+            .field("cargo", &Probe::cargo)
+            .field("manifest", &Probe::manifest)
+            .field("target", &Probe::target)
+            .field("anchor", &Probe::anchor)
+            .field("peer", &Probe::peer)
+            .field("marker", &Probe::marker)
+            .field("group", &Probe::group)
+            .field("onPress", &Probe::onPress)
+            .field("anything", &Probe::anything)
+            .field("loadOnUpdate", &Probe::loadOnUpdate)
+            .op("Ping", &Probe::Ping)
+            .op("SetCount", &Probe::SetCount)
+            .op("SetSpeed", &Probe::SetSpeed)
+            .op("Rename", &Probe::Rename)
+            .op("SetMood", &Probe::SetMood)
+            .op("Adopt", &Probe::Adopt);
+    }
+
     std::string label = "?";
     bool flag = false;
     int count = 0;
@@ -115,48 +155,13 @@ public:
 };
 
 inline void ensureSceneTestTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        r.enumType<Mood>("TestMood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}, {"Sleepy", Mood::Sleepy}});
-        r.record<Cargo>("TestCargo")
-            .field("label", &Cargo::label)
-            .field("crates", &Cargo::crates)
-            .field("weight", &Cargo::weight)
-            .field("owner", &Cargo::owner);
-        r.component<Marker>("TestMarker").field("mark", &Marker::mark);
-        r.component<Probe>("TestProbe")
-            .field("label", &Probe::label)
-            .field("flag", &Probe::flag)
-            .field("count", &Probe::count)
-            .field("speed", &Probe::speed)
-            .field("v2", &Probe::v2)
-            .field("v3", &Probe::v3)
-            .field("v4", &Probe::v4)
-            .field("turn", &Probe::turn)
-            .field("tint", &Probe::tint)
-            .field("mood", &Probe::mood)
-            .field("numbers", &Probe::numbers)
-            .field("words", &Probe::words)
-            .field("points", &Probe::points)
-            .field("cargo", &Probe::cargo)
-            .field("manifest", &Probe::manifest)
-            .field("target", &Probe::target)
-            .field("anchor", &Probe::anchor)
-            .field("peer", &Probe::peer)
-            .field("marker", &Probe::marker)
-            .field("group", &Probe::group)
-            .field("onPress", &Probe::onPress)
-            .field("anything", &Probe::anything)
-            .field("loadOnUpdate", &Probe::loadOnUpdate)
-            .op("Ping", &Probe::Ping)
-            .op("SetCount", &Probe::SetCount)
-            .op("SetSpeed", &Probe::SetSpeed)
-            .op("Rename", &Probe::Rename)
-            .op("SetMood", &Probe::SetMood)
-            .op("Adopt", &Probe::Adopt);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    if (!r.beginModule("scenetest")) return;
+    r.enumType<Mood>("TestMood");
+    r.record<Cargo>("TestCargo");
+    r.component<Marker>("TestMarker");
+    r.component<Probe>("TestProbe");
 }
 
 // A world with a scene manager reading tests/platform/data (its build.json lists the scenes).

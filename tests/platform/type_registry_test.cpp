@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "core_test_support.h"
 
 namespace coretest {
@@ -11,15 +9,43 @@ namespace {
 
 using platform::Value;
 
-enum class Mood { Calm = 0, Angry = 3 };
+CC_ENUM(Mood, Calm = 0, Angry = 3, Sleepy)
 
 struct Spec : platform::Record {
+    static void describe(platform::RecordBuilder<Spec>& t) {
+        t.field("Values", &Spec::Values).field("label", &Spec::label);
+    }
+
     std::vector<int> Values;
     std::string label;
 };
 
 class Gadget : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<Gadget>& t) {
+        t.staticField("totalChance", &Gadget::totalChance)
+            .staticField("instance", &Gadget::instance)
+            .field("flag", &Gadget::flag)
+            .field("count", &Gadget::count)
+            .field("speed", &Gadget::speed)
+            .field("text", &Gadget::text)
+            .field("offset", &Gadget::offset)
+            .field("tint", &Gadget::tint)
+            .field("mood", &Gadget::mood)
+            .field("items", &Gadget::items)
+            .field("recorder", &Gadget::recorder)
+            .field("spec", &Gadget::spec)
+            .field("pair", &Gadget::pair)
+            .op("Reset", &Gadget::Reset)
+            .op<void(platform::GameObject*)>("SetPosition", &Gadget::SetPosition)
+            .op<void(platform::GameObject*, bool)>("SetPosition", &Gadget::SetPosition)
+            .op<int() const>("Level", &Gadget::Level)
+            .op<void(int)>("Level", &Gadget::Level)
+            .op("Mix", &Gadget::Mix)
+            .op("Describe", &Gadget::Describe)
+            .staticOp("Twice", &Gadget::Twice);
+    }
+
     static int totalChance;
     static platform::Ref<Gadget> instance;
     bool flag = false;
@@ -40,6 +66,12 @@ public:
     void SetPosition(platform::GameObject* marker, bool open) {
         lastCall = "SetPosition(" + marker->name() + ", " + (open ? "true" : "false") + ")";
     }
+    // A const and a non-const overload of one name.
+    int Level() const { return count; }
+    void Level(int level) {
+        count = level;
+        lastCall = "Level(" + std::to_string(level) + ")";
+    }
     void Mix(int i, float f, bool b, const std::string& s) {
         lastCall = std::to_string(i) + "/" + std::to_string(f) + "/" + (b ? "t" : "f") + "/" + s;
     }
@@ -49,33 +81,16 @@ public:
 int Gadget::totalChance = 6;
 platform::Ref<Gadget> Gadget::instance;
 
+void registerGadget(platform::TypeRegistry& r) {
+    if (!r.beginModule("gadget")) return;
+    r.enumType<Mood>("Mood");
+    r.record<Spec>("Spec");
+    r.component<Gadget>("Gadget");
+}
+
 void registerGadget() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& r = platform::registry();
-        r.enumType<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
-        r.record<Spec>("Spec").field("Values", &Spec::Values).field("label", &Spec::label);
-        r.component<Gadget>("Gadget")
-            .staticField("totalChance", &Gadget::totalChance)
-            .staticField("instance", &Gadget::instance)
-            .field("flag", &Gadget::flag)
-            .field("count", &Gadget::count)
-            .field("speed", &Gadget::speed)
-            .field("text", &Gadget::text)
-            .field("offset", &Gadget::offset)
-            .field("tint", &Gadget::tint)
-            .field("mood", &Gadget::mood)
-            .field("items", &Gadget::items)
-            .field("recorder", &Gadget::recorder)
-            .field("spec", &Gadget::spec)
-            .field("pair", &Gadget::pair)
-            .op("Reset", &Gadget::Reset)
-            .op("SetPosition", static_cast<void (Gadget::*)(platform::GameObject*)>(&Gadget::SetPosition))
-            .op("SetPosition", static_cast<void (Gadget::*)(platform::GameObject*, bool)>(&Gadget::SetPosition))
-            .op("Mix", &Gadget::Mix)
-            .op("Describe", &Gadget::Describe)
-            .staticOp("Twice", &Gadget::Twice);
-    });
+    ensureCoreTestTypes();
+    registerGadget(platform::registry());
 }
 
 class TypeRegistryTest : public WorldTest {
@@ -130,7 +145,7 @@ TEST_F(TypeRegistryTest, WrongValuesAreRefusedWithAReasonAndChangeNothing) {
         {"count", Value(1.5f), "expected int"},
         {"flag", Value(1), "expected bool"},
         {"offset", Value::list({Value(1), Value(2)}), "expected vector3"},
-        {"mood", Value("Sleepy"), "unknown Mood value"},
+        {"mood", Value("Grumpy"), "unknown Mood value"},
         {"recorder", Value(static_cast<platform::Object*>(&gadget->gameObject())), "has no Recorder"},
         {"spec", Value::record({{"Nope", Value(1)}}), "has no field 'Nope'"},
         {"items", Value::list({Value(3)}), "[0]"},
@@ -203,8 +218,203 @@ TEST_F(TypeRegistryTest, BaseTypeMembersAndHookMasksComeWithTheType) {
               platform::kHookUpdate | platform::kHookLateUpdate | platform::kHookFixedUpdate);
 }
 
-TEST_F(TypeRegistryTest, RegisteringANameTwiceIsAnError) {
-    EXPECT_THROW(platform::registry().component<Gadget>("Gadget"), std::logic_error);
+TEST_F(TypeRegistryTest, OverloadsAreRegisteredByTheirSignature) {
+    EXPECT_EQ(call("Level", {Value(5)}), Value());
+    EXPECT_EQ(gadget->lastCall, "Level(5)") << "the non-const overload sets";
+    EXPECT_EQ(call("Level", {}), Value(5)) << "the const overload reads";
+    ASSERT_TRUE(type->findOp("Level", 1));
+    EXPECT_EQ(type->findOp("Level", 1)->params[0].kind, platform::FieldKind::Int);
+    ASSERT_TRUE(type->findOp("SetPosition", 2));
+    EXPECT_EQ(type->findOp("SetPosition", 2)->params[1].kind, platform::FieldKind::Bool);
+}
+
+TEST_F(TypeRegistryTest, EnumNamesComeFromTheDeclarationAndRoundTrip) {
+    const platform::EnumInfo* mood = platform::registry().findEnum(typeid(Mood));
+    ASSERT_TRUE(mood);
+    EXPECT_EQ(mood->values, (std::vector<std::pair<std::string, int>>{{"Calm", 0}, {"Angry", 3}, {"Sleepy", 4}}));
+    for (const auto& [name, value] : mood->values) {
+        std::string err;
+        ASSERT_TRUE(set("mood", Value(name), err)) << name << ": " << err;
+        EXPECT_EQ(static_cast<int>(gadget->mood), value) << name;
+        EXPECT_EQ(get("mood"), Value(value)) << name;
+    }
+}
+
+// A base and a derived type, the derived one's describe noting what it sees of the base.
+class Base : public platform::Component {
+public:
+    static void describe(platform::TypeBuilder<Base>& t) { t.field("speed", &Base::speed).op("Stop", &Base::Stop); }
+    float speed = 0;
+    void Stop() { speed = 0; }
+};
+
+class Derived : public Base {
+public:
+    static std::vector<std::string> seen;
+    static void describe(platform::TypeBuilder<Derived>& t) {
+        for (const platform::FieldInfo* f : t.info().allFields()) seen.push_back(f->name);
+        if (t.info().findOp("Stop", 0)) seen.push_back("Stop()");
+        t.field("gear", &Derived::gear);
+    }
+    int gear = 1;
+};
+std::vector<std::string> Derived::seen;
+
+// Each strictness rule, set off in a registry of its own.
+class TwiceField : public platform::Component {
+public:
+    static void describe(platform::TypeBuilder<TwiceField>& t) {
+        t.field("count", &TwiceField::count).field("count", &TwiceField::other);
+    }
+    int count = 0, other = 0;
+};
+class ShadowField : public Base {
+public:
+    static void describe(platform::TypeBuilder<ShadowField>& t) { t.field("speed", &ShadowField::ownSpeed); }
+    float ownSpeed = 0;
+};
+class StaticTwice : public platform::Component {
+public:
+    static int shared;
+    static void describe(platform::TypeBuilder<StaticTwice>& t) {
+        t.field("shared", &StaticTwice::local).staticField("shared", &StaticTwice::shared);
+    }
+    int local = 0;
+};
+int StaticTwice::shared = 0;
+class TwiceOp : public platform::Component {
+public:
+    static void describe(platform::TypeBuilder<TwiceOp>& t) {
+        t.op<void(int)>("Go", &TwiceOp::Go).op<void(float)>("Go", &TwiceOp::Go);
+    }
+    void Go(int) {}
+    void Go(float) {}
+};
+class ShadowOp : public Base {
+public:
+    static void describe(platform::TypeBuilder<ShadowOp>& t) { t.op("Stop", &ShadowOp::Halt); }
+    void Halt() {}
+};
+CC_ENUM(Feeling, Happy, Sad)
+struct Crate : platform::Record {
+    static void describe(platform::RecordBuilder<Crate>& t) { t.field("size", &Crate::size); }
+    int size = 0;
+};
+struct Box : platform::Record {
+    static void describe(platform::RecordBuilder<Box>& t) { t.field("size", &Box::size).field("size", &Box::depth); }
+    int size = 0, depth = 0;
+};
+
+TEST(TypeRegistryStrictness, EachMistakeStopsTheRegistrationNamingTheCulprit) {
+    using platform::TypeRegistry;
+    struct Case {
+        const char* rule;
+        void (*registerTypes)(TypeRegistry&);
+        std::vector<std::string> named;  // what the message must name
+    };
+    const Case cases[] = {
+        {"unregistered base", [](TypeRegistry& r) { r.component<Derived, Base>("Derived"); }, {"'Derived'", "Base"}},
+        {"duplicate field",
+         [](TypeRegistry& r) { r.component<TwiceField>("TwiceField"); },
+         {"'TwiceField'", "'count'", "twice"}},
+        {"field shadowing a base field",
+         [](TypeRegistry& r) {
+             r.component<Base>("Base");
+             r.component<ShadowField, Base>("ShadowField");
+         },
+         {"'ShadowField'", "'speed'", "base type 'Base'"}},
+        {"static field named as a field",
+         [](TypeRegistry& r) { r.component<StaticTwice>("StaticTwice"); },
+         {"'StaticTwice'", "'shared'"}},
+        {"duplicate operation (name and arity)",
+         [](TypeRegistry& r) { r.component<TwiceOp>("TwiceOp"); },
+         {"'TwiceOp'", "'Go'", "1 parameter"}},
+        {"operation shadowing a base operation",
+         [](TypeRegistry& r) {
+             r.component<Base>("Base");
+             r.component<ShadowOp, Base>("ShadowOp");
+         },
+         {"'ShadowOp'", "'Stop'", "base type 'Base'"}},
+        {"type name registered twice",
+         [](TypeRegistry& r) {
+             r.component<Base>("Base");
+             r.component<TwiceField>("Base");
+         },
+         {"'Base'", "twice"}},
+        {"type registered under two names",
+         [](TypeRegistry& r) {
+             r.component<Base>("Base");
+             r.component<Base>("Engine");
+         },
+         {"'Engine'", "'Base'"}},
+        {"enum name registered twice",
+         [](TypeRegistry& r) {
+             r.enumType<Mood>("Mood");
+             r.enumType<Feeling>("Mood");
+         },
+         {"enum 'Mood'", "twice"}},
+        {"enum registered under two names",
+         [](TypeRegistry& r) {
+             r.enumType<Mood>("Mood");
+             r.enumType<Mood>("Temper");
+         },
+         {"enum 'Temper'", "'Mood'"}},
+        {"record name registered twice",
+         [](TypeRegistry& r) {
+             r.record<Crate>("Crate");
+             r.record<Spec>("Crate");
+         },
+         {"record 'Crate'", "twice"}},
+        {"record registered under two names",
+         [](TypeRegistry& r) {
+             r.record<Crate>("Crate");
+             r.record<Crate>("Parcel");
+         },
+         {"record 'Parcel'", "'Crate'"}},
+        {"duplicate record field", [](TypeRegistry& r) { r.record<Box>("Box"); }, {"record 'Box'", "'size'"}},
+    };
+    for (const Case& c : cases) {
+        TypeRegistry r;
+        platform::registerCoreTypes(r);
+        try {
+            c.registerTypes(r);
+            ADD_FAILURE() << c.rule << ": registered without complaint";
+        } catch (const std::logic_error& e) {
+            for (const std::string& part : c.named)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << c.rule << ": " << e.what();
+        }
+    }
+}
+
+TEST(TypeRegistryStrictness, OverloadsOfDifferentArityAndAModuleRegisteredTwiceAreFine) {
+    platform::TypeRegistry r;
+    platform::registerCoreTypes(r);
+    platform::registerCoreTypes(r);
+    registerGadget(r);
+    registerGadget(r);
+    ASSERT_TRUE(r.find("Gadget"));
+    EXPECT_TRUE(r.find("Gadget")->findOp("SetPosition", 1) && r.find("Gadget")->findOp("SetPosition", 2));
+    int transforms = 0;
+    for (const platform::TypeInfo* t : r.types()) transforms += t->name == "Transform";
+    EXPECT_EQ(transforms, 1);
+    EXPECT_FALSE(r.beginModule("gadget"));
+    r.clear();
+    EXPECT_TRUE(r.beginModule("gadget")) << "clearing forgets the modules too";
+}
+
+TEST(TypeRegistryStrictness, ADerivedTypeDescribesItselfWithItsBaseInPlace) {
+    platform::TypeRegistry r;
+    platform::registerCoreTypes(r);
+    r.component<Base>("Base");
+    Derived::seen.clear();
+    r.component<Derived, Base>("Derived");
+    EXPECT_EQ(Derived::seen, (std::vector<std::string>{"enabled", "gameObject", "speed", "Stop()"}));
+    const platform::TypeInfo* derived = r.find("Derived");
+    ASSERT_TRUE(derived);
+    std::vector<std::string> fields;
+    for (const platform::FieldInfo* f : derived->allFields()) fields.push_back(f->name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"enabled", "gameObject", "speed", "gear"}));
+    EXPECT_TRUE(derived->isA(*r.find("Base")));
 }
 
 }  // namespace

@@ -281,6 +281,9 @@ TEST(PictureTest, SizesComeFromTheHeaderAlone) {
 // ---- picture files as texture references
 
 struct PictureHolder : platform::Component {
+    static void describe(platform::TypeBuilder<PictureHolder>& t) {
+        t.field("picture", &PictureHolder::picture).field("more", &PictureHolder::more);
+    }
     platform::Ref<platform::Texture> picture;
     std::vector<platform::Ref<platform::Texture>> more;
 };
@@ -289,14 +292,7 @@ class PictureSceneTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        static const bool registered = [] {
-            platform::registry()
-                .component<PictureHolder>("PictureHolder")
-                .field("picture", &PictureHolder::picture)
-                .field("more", &PictureHolder::more);
-            return true;
-        }();
-        (void)registered;
+        if (platform::registry().beginModule("picturetest")) platform::registry().component<PictureHolder>("PictureHolder");
         scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR);
         scenes->loadBuildList();
     }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,12 +27,8 @@ using platform::Vec2;
 using platform::Vec3;
 
 inline void ensureRenderTestTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        platform::registerRenderTypes(r);
-    });
+    platform::registerCoreTypes(platform::registry());
+    platform::registerRenderTypes(platform::registry());
 }
 
 using testsupport::LogCapture;

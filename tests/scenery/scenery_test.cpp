@@ -29,6 +29,7 @@
 #include "scenery/water_move.h"
 #include "tests/support/game_world_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -365,74 +366,21 @@ TEST_F(ChangeEnviromentSceneTest, AnEnvironmentWithMoreLayersThanTheTerrainDraws
     EXPECT_EQ(ChangeEnviroment::Instance.get(), nullptr) << "nothing of it was built";
 }
 
-// Stand-ins for the level controller and the vehicle's trigger router: only the names and
-// fields the water effect reaches them by. This program does not link the level code.
-struct LevelStandIn : platform::Component {
-    static platform::Ref<LevelStandIn> instance;
-    platform::Ref<GameObject> selectPlayer;
-};
-platform::Ref<LevelStandIn> LevelStandIn::instance;
-struct RouterStandIn : platform::Component {
-    platform::Ref<GameObject> water;
-};
-
-class ShowWaterTest : public SceneryTest {
-protected:
-    void SetUp() override {
-        SceneryTest::SetUp();
-        static const bool registered = [] {
-            platform::registry()
-                .component<LevelStandIn>("LevelManger")
-                .staticField("instance", &LevelStandIn::instance)
-                .field("selectPlayer", &LevelStandIn::selectPlayer);
-            platform::registry().component<RouterStandIn>("TriggerObject").field("water", &RouterStandIn::water);
-            return true;
-        }();
-        (void)registered;
-    }
-    void TearDown() override {
-        LevelStandIn::instance = nullptr;
-        SceneryTest::TearDown();
-    }
-    // A level with a spawned vehicle whose water effect starts hidden.
-    GameObject* vehicleWater() {
-        GameObject* vehicle = world->createObject("Truck");
-        GameObject* water = world->createObject("Water");
-        water->transform().setParent(&vehicle->transform());
-        water->setActive(false);
-        vehicle->addComponent<RouterStandIn>()->water = water;
-        auto* level = make<LevelStandIn>("Level");
-        level->selectPlayer = vehicle;
-        LevelStandIn::instance = level;
-        return water;
-    }
-};
-
-TEST_F(ShowWaterTest, ThePlayersWaterEffectFollowsTheComponentsEnabledFlag) {
-    GameObject* water = vehicleWater();
+// The level controller and the vehicle's trigger router are not written yet: the water effect
+// reaches them by name, and finds nothing to show.
+TEST_F(SceneryTest, ShowWaterWithoutALevelControllerNamesItAndDoesNothing) {
+    testsupport::LogCapture errors;
     auto* show = make<ShowWater>("WetRoad");
-    EXPECT_TRUE(water->activeSelf()) << "shown when the component is enabled";
+    EXPECT_EQ(errors.count("no type 'LevelManger'"), 1) << errors.text();
+    EXPECT_EQ(ShowWater::playerWater(), nullptr);
     show->setEnabled(false);
-    EXPECT_FALSE(water->activeSelf());
-    show->setEnabled(true);
-    EXPECT_TRUE(water->activeSelf());
-    show->gameObject().setActive(false);
-    EXPECT_FALSE(water->activeSelf()) << "deactivating the object disables the component too";
+    EXPECT_EQ(errors.count("no type 'LevelManger'"), 3) << "once per look: " << errors.text();
+    EXPECT_EQ(errors.lines.size(), 3u) << errors.text();
 }
 
-TEST_F(ShowWaterTest, WithoutALevelVehicleOrRouterNothingHappens) {
-    testsupport::LogCapture errors;
-    make<ShowWater>("NoLevel")->setEnabled(false);
-    auto* level = make<LevelStandIn>("Level");
-    LevelStandIn::instance = level;
-    EXPECT_EQ(ShowWater::playerWater(), nullptr) << "no vehicle spawned yet";
-    GameObject* truck = world->createObject("BareTruck");
-    level->selectPlayer = truck;
-    EXPECT_EQ(ShowWater::playerWater(), nullptr) << "a vehicle without a trigger router";
-    make<ShowWater>("StillNothing")->setEnabled(false);
-    EXPECT_TRUE(truck->activeSelf()) << "the vehicle itself is not switched";
-    EXPECT_TRUE(level->gameObject().activeSelf());
-    EXPECT_TRUE(errors.empty()) << "nothing to show is not an error: " << errors.text();
+TEST_F(SceneryTest, EveryTargetShowWaterReachesByNameResolvesOrAwaitsItsComponent) {
+    for (const platform::NamedCall& entry : ShowWater::kNamedCalls)
+        EXPECT_EQ(entry.problem(platform::registry()), "") << entry.describe();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "ui_test_support.h"
 
-#include <mutex>
-
 #include "platform/core/type_registry.h"
 #include "platform/render/texture.h"
 #include "platform/scene/asset_cache.h"
@@ -9,23 +7,22 @@
 
 namespace uitest {
 
+void UiProbe::describe(platform::TypeBuilder<UiProbe>& t) {
+    t.field("clicks", &UiProbe::clicks)
+        .field("lastValue", &UiProbe::lastValue)
+        .field("note", &UiProbe::note)
+        .op("Click", &UiProbe::Click)
+        .op("Take", &UiProbe::Take)
+        .op("Note", &UiProbe::Note);
+}
+
 void ensureTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::TypeRegistry& r = platform::registry();
-        testsupport::registerCoreTypesOnce();
-        if (!r.find("Canvas")) platform::registerUiTypes(r);
-        // Sprites learn the sizes of their pictures from the texture kind, as in the game.
-        if (!platform::findAssetKind("texture")) platform::registerTextureAssetKind();
-        if (!r.find("UiProbe"))
-            r.component<UiProbe>("UiProbe")
-                .field("clicks", &UiProbe::clicks)
-                .field("lastValue", &UiProbe::lastValue)
-                .field("note", &UiProbe::note)
-                .op("Click", &UiProbe::Click)
-                .op("Take", &UiProbe::Take)
-                .op("Note", &UiProbe::Note);
-    });
+    platform::TypeRegistry& r = platform::registry();
+    platform::registerCoreTypes(r);
+    platform::registerUiTypes(r);
+    // Sprites learn the sizes of their pictures from the texture kind, as in the game.
+    if (!platform::findAssetKind("texture")) platform::registerTextureAssetKind();
+    if (r.beginModule("uitest")) r.component<UiProbe>("UiProbe");
 }
 
 void UiTest::SetUp() {

@@ -25,6 +25,8 @@ namespace uitest {
 // What bindings call in the tests.
 class UiProbe : public platform::Component {
 public:
+    static void describe(platform::TypeBuilder<UiProbe>& t);
+
     int clicks = 0;
     float lastValue = -1;
     std::string note;

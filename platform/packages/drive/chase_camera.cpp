@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/packages/drive/camera_easing.h"
 #include "platform/packages/drive/drive_scene_manager.h"
 #include "platform/packages/drive/vehicle_controller.h"
@@ -54,6 +55,17 @@ void ChaseCamera::lateUpdate() {
     Vec3 p = t->position() - Quat::euler(0, yaw_, 0) * Vec3::forward() * distance;
     p.y = y_;
     transform().setPositionAndRotation(p, Quat::euler(pitchAngle, yaw_, 0));
+}
+
+void ChaseCamera::describe(TypeBuilder<ChaseCamera>& t) {
+    t.field("target", &ChaseCamera::target)
+        .field("distance", &ChaseCamera::distance)
+        .field("height", &ChaseCamera::height)
+        .field("pitchAngle", &ChaseCamera::pitchAngle)
+        .field("followDamping", &ChaseCamera::followDamping)
+        .field("rotationDamping", &ChaseCamera::rotationDamping)
+        .op("RefreshTarget", &ChaseCamera::RefreshTarget)
+        .op("SetTarget", &ChaseCamera::SetTarget);
 }
 
 }  // namespace platform

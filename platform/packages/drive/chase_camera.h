@@ -6,11 +6,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
 class ChaseCamera : public Component {
 public:
+    static void describe(TypeBuilder<ChaseCamera>& t);
+
     Ref<Transform> target;
     float distance = 8.0f;
     float height = 4.5f;

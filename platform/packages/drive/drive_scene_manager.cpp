@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/type_builder.h"
 #include "platform/packages/drive/vehicle_controller.h"
 
 namespace platform {
@@ -35,5 +36,11 @@ void DriveSceneManager::vehicleEnabled(VehicleController& vehicle) {
 }
 
 void DriveSceneManager::vehicleDisabled(VehicleController& vehicle) { std::erase(enabled(), &vehicle); }
+
+void DriveSceneManager::describe(TypeBuilder<DriveSceneManager>& t) {
+    t.staticOp("activePlayerVehicle", &DriveSceneManager::activePlayerVehicle)
+        .staticOp("GetPlayerNitrous", &DriveSceneManager::playerNitrous)
+        .staticOp("SetPlayerNitrous", &DriveSceneManager::setPlayerNitrous);
+}
 
 }  // namespace platform

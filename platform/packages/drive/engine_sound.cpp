@@ -1,6 +1,7 @@
 #include "platform/packages/drive/engine_sound.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -19,6 +20,10 @@ void EngineSound::lateUpdate() {
     if (!v || !s) return;
     s->pitch = v->enginePitch();
     s->volume = v->engineAudioOff ? 0.0f : v->engineVolume();
+}
+
+void EngineSound::describe(TypeBuilder<EngineSound>& t) {
+    t.field("vehicle", &EngineSound::vehicle).field("source", &EngineSound::source);
 }
 
 }  // namespace platform

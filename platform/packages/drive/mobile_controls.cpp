@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/packages/drive/drive_scene_manager.h"
@@ -87,6 +88,15 @@ void MobileControls::update() {
 void MobileControls::onDisable() {
     // Hidden controls must not leave the pedal down.
     if (VehicleController* v = target()) v->ResetInput();
+}
+
+void MobileControls::describe(TypeBuilder<MobileControls>& t) {
+    t.field("controlScheme", &MobileControls::controlScheme)
+        .field("vehicle", &MobileControls::vehicle)
+        .field("tiltSensitivity", &MobileControls::tiltSensitivity)
+        .field("tiltDeadZone", &MobileControls::tiltDeadZone)
+        .op("SetControlScheme", &MobileControls::SetControlScheme)
+        .op("SwitchControls", &MobileControls::SwitchControls);
 }
 
 }  // namespace platform

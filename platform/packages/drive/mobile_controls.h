@@ -18,6 +18,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
@@ -25,6 +26,8 @@ class VehicleController;
 
 class MobileControls : public Component {
 public:
+    static void describe(TypeBuilder<MobileControls>& t);
+
     static constexpr int kSchemeCount = 4;
 
     int controlScheme = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/packages/drive/camera_easing.h"
 
 namespace platform {
@@ -72,6 +73,26 @@ void SmoothFollowController::lateUpdate() {
             [[fallthrough]];
         default: follow(*t, dt); break;
     }
+}
+
+void SmoothFollowController::describe(TypeBuilder<SmoothFollowController>& t) {
+    t.field("target", &SmoothFollowController::target)
+        .field("fixedViewTarget", &SmoothFollowController::fixedViewTarget)
+        .field("distance", &SmoothFollowController::distance)
+        .field("height", &SmoothFollowController::height)
+        .field("heightRatio", &SmoothFollowController::heightRatio)
+        .field("rotationDamping", &SmoothFollowController::rotationDamping)
+        .field("heightDamping", &SmoothFollowController::heightDamping)
+        .field("orbitDistance", &SmoothFollowController::orbitDistance)
+        .field("orbitMinDistance", &SmoothFollowController::orbitMinDistance)
+        .field("orbitMinVerticalAngle", &SmoothFollowController::orbitMinVerticalAngle)
+        .field("view", &SmoothFollowController::view)
+        .op("ResetSmoothFollow", &SmoothFollowController::ResetSmoothFollow)
+        .op("ResetSmoothFollowAfter", &SmoothFollowController::ResetSmoothFollowAfter)
+        .op("CancelPendingCalls", &SmoothFollowController::CancelPendingCalls)
+        .op("SetView", &SmoothFollowController::SetView)
+        .op("NextView", &SmoothFollowController::NextView)
+        .op("OrbitBy", &SmoothFollowController::OrbitBy);
 }
 
 }  // namespace platform

@@ -8,11 +8,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
 class SmoothFollowController : public Component {
 public:
+    static void describe(TypeBuilder<SmoothFollowController>& t);
+
     enum View { Follow = 0, Orbit = 1, Fixed = 2 };
 
     Ref<Transform> target;

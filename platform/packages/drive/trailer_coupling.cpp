@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/packages/drive/vehicle_controller.h"
 #include "platform/packages/drive/vehicle_rig.h"
 #include "platform/physics/bullet_math.h"
@@ -185,6 +186,17 @@ void TrailerCoupling::fixedUpdate() {
     const bool towed = t && t->isActiveAndEnabled();
     rig_->setPowered(towed);
     rig_->setRemoteBrake(towed && truckRig && constraint_ ? truckRig->appliedBrake() : 0.0f);
+}
+
+void TrailerCoupling::describe(TypeBuilder<TrailerCoupling>& t) {
+    t.field("tractor", &TrailerCoupling::tractor)
+        .field("tuning", &TrailerCoupling::tuning)
+        .field("autoCouple", &TrailerCoupling::autoCouple)
+        .property<bool>("coupled", [](const TrailerCoupling& t) { return t.coupled(); })
+        .property<float>("hitchGap", [](const TrailerCoupling& t) { return t.hitchGap(); })
+        .op("Couple", &TrailerCoupling::Couple)
+        .op("Decouple", &TrailerCoupling::Decouple)
+        .op("SetKinematic", &TrailerCoupling::SetKinematic);
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/packages/drive/vehicle_tuning.h"
 
 class btRigidBody;
@@ -28,6 +29,8 @@ class VehicleRig;
 
 class TrailerCoupling : public Component {
 public:
+    static void describe(TypeBuilder<TrailerCoupling>& t);
+
     // The tractor; when null, the VehicleController on this object's parents.
     Ref<VehicleController> tractor;
     Ref<VehicleTuning> tuning;  // the trailer's: wheels, brakes, kingpin

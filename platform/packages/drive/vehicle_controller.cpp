@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/packages/drive/drive_scene_manager.h"
 #include "platform/packages/drive/vehicle_rig.h"
 #include "platform/physics/bullet_math.h"
@@ -178,6 +179,29 @@ void VehicleController::placeWheelModels() {
         const btTransform tr = rig_->wheelWorldTransform(i);
         w->setPositionAndRotation(fromBullet(tr.getOrigin()), fromBullet(tr.getRotation()));
     }
+}
+
+void VehicleController::describe(TypeBuilder<VehicleController>& t) {
+    t.field("tuning", &VehicleController::tuning)
+        .field("isPlayer", &VehicleController::isPlayer)
+        .field("throttleInput", &VehicleController::throttleInput)
+        .field("brakeInput", &VehicleController::brakeInput)
+        .field("steerInput", &VehicleController::steerInput)
+        .field("handbrakeInput", &VehicleController::handbrakeInput)
+        .field("nitroInput", &VehicleController::nitroInput)
+        .field("nitrous", &VehicleController::nitrous)
+        .field("engineAudioOff", &VehicleController::engineAudioOff)
+        .field("wheelModels", &VehicleController::wheelModels)
+        .property<float>("speedKmh", [](const VehicleController& v) { return v.speedKmh(); })
+        .property<float>("rpm", [](const VehicleController& v) { return v.rpm(); })
+        .property<int>("gear", [](const VehicleController& v) { return v.gear(); })
+        .property<float>("enginePitch", [](const VehicleController& v) { return v.enginePitch(); })
+        .property<float>("engineVolume", [](const VehicleController& v) { return v.engineVolume(); })
+        .property<float>("steerAngle", [](const VehicleController& v) { return v.steerAngle(); })
+        .property<bool>("boosting", [](const VehicleController& v) { return v.boosting(); })
+        .op("SetInput", &VehicleController::SetInput)
+        .op("SetNitro", &VehicleController::SetNitro)
+        .op("ResetInput", &VehicleController::ResetInput);
 }
 
 }  // namespace platform

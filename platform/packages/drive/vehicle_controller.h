@@ -16,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/packages/drive/vehicle_tuning.h"
 
 class btRigidBody;
@@ -29,6 +30,8 @@ class VehicleRig;
 
 class VehicleController : public Component {
 public:
+    static void describe(TypeBuilder<VehicleController>& t);
+
     Ref<VehicleTuning> tuning;
     bool isPlayer = true;  // the scene manager's active player vehicle is the last enabled one
 

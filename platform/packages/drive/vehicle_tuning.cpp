@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/core/type_builder.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/json_tree.h"
@@ -339,6 +340,11 @@ void registerVehicleAssetKind() {
     };
     kind.load = [](ContentFiles& files, const std::string& path) -> Object* { return loadVehicleTuning(files, path); };
     registerAssetKind(std::move(kind));
+}
+
+void VehicleTuning::describe(TypeBuilder<VehicleTuning>& t) {
+    t.property<std::string>("name", [](const VehicleTuning& t) { return t.name; })
+        .property<float>("mass", [](const VehicleTuning& t) { return t.mass; });
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec3.h"
 
@@ -106,6 +107,8 @@ struct VehicleParams {
 // The loaded asset scene fields refer to (main thread only, like every Object).
 class VehicleTuning final : public Object, public VehicleParams {
 public:
+    static void describe(TypeBuilder<VehicleTuning>& t);
+
     VehicleTuning() = default;
     explicit VehicleTuning(VehicleParams params) : VehicleParams(std::move(params)) {}
 };

@@ -6,12 +6,8 @@
 namespace platform {
 
 void registerJoystickTypes(TypeRegistry& r) {
-    r.component<OnScreenJoystick>("OnScreenJoystick")
-        .field("knob", &OnScreenJoystick::knob)
-        .field("radius", &OnScreenJoystick::radius)
-        .field("horizontalAxis", &OnScreenJoystick::horizontalAxis)
-        .field("verticalAxis", &OnScreenJoystick::verticalAxis)
-        .property<Vec2>("value", [](const OnScreenJoystick& j) { return j.value(); });
+    if (!r.beginModule("joystick")) return;
+    r.component<OnScreenJoystick>("OnScreenJoystick");
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/packages/joystick/on_screen_joystick.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
 
@@ -49,6 +50,14 @@ void OnScreenJoystick::onEnable() { UISystem::addFeeder(this); }
 void OnScreenJoystick::onDisable() {
     UISystem::removeFeeder(this);
     recentre();
+}
+
+void OnScreenJoystick::describe(TypeBuilder<OnScreenJoystick>& t) {
+    t.field("knob", &OnScreenJoystick::knob)
+        .field("radius", &OnScreenJoystick::radius)
+        .field("horizontalAxis", &OnScreenJoystick::horizontalAxis)
+        .field("verticalAxis", &OnScreenJoystick::verticalAxis)
+        .property<Vec2>("value", [](const OnScreenJoystick& j) { return j.value(); });
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/rect_transform.h"
 
@@ -15,6 +16,8 @@ namespace platform {
 
 class OnScreenJoystick : public Component, public PointerTarget, public InputFeeder {
 public:
+    static void describe(TypeBuilder<OnScreenJoystick>& t);
+
     Ref<RectTransform> knob;
     float radius = 100;  // in the joystick's own units
     std::string horizontalAxis = "Horizontal";

@@ -1,6 +1,7 @@
 #include "platform/packages/minimap/minimap.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_registry.h"
 
 namespace platform {
 
@@ -15,18 +16,16 @@ void Minimap::lateUpdate() {
     transform().setRotation(Quat::euler(90.0f, yaw, 0.0f));
 }
 
-}  // namespace platform
-
-#include "platform/core/type_registry.h"
-
-namespace platform {
-
-void registerMinimapTypes(TypeRegistry& r) {
-    r.component<Minimap>("Minimap")
-        .field("target", &Minimap::target)
+void Minimap::describe(TypeBuilder<Minimap>& t) {
+    t.field("target", &Minimap::target)
         .field("height", &Minimap::height)
         .field("rotateWithTarget", &Minimap::rotateWithTarget)
         .op("SetTarget", &Minimap::SetTarget);
+}
+
+void registerMinimapTypes(TypeRegistry& r) {
+    if (!r.beginModule("minimap")) return;
+    r.component<Minimap>("Minimap");
 }
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 
 namespace platform {
 
 class Minimap : public Component {
 public:
+    static void describe(TypeBuilder<Minimap>& t);
+
     Ref<Transform> target;
     float height = 60.0f;           // metres above the target
     bool rotateWithTarget = true;   // turn the map with the target's heading

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/quat.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -143,6 +144,27 @@ void PathFollower::advance(float seconds) {
         return;
     }
     place();
+}
+
+void PathEvent::describe(RecordBuilder<PathEvent>& t) {
+    t.field("point", &PathEvent::point).field("onReached", &PathEvent::onReached);
+}
+
+void PathFollower::describe(TypeBuilder<PathFollower>& t) {
+    t.field("path", &PathFollower::path)
+        .field("speed", &PathFollower::speed)
+        .field("loop", &PathFollower::loop)
+        .field("orientToPath", &PathFollower::orientToPath)
+        .field("startDistance", &PathFollower::startDistance)
+        .field("events", &PathFollower::events)
+        .field("onEnd", &PathFollower::onEnd)
+        .property<bool>("isPaused", [](const PathFollower& f) { return f.isPaused(); })
+        .property<bool>("isAtEnd", [](const PathFollower& f) { return f.isAtEnd(); })
+        .property<float>("distance", [](const PathFollower& f) { return f.distance(); })
+        .op("Pause", &PathFollower::Pause)
+        .op("PauseFor", &PathFollower::PauseFor)
+        .op("Resume", &PathFollower::Resume)
+        .op("Restart", &PathFollower::Restart);
 }
 
 }  // namespace platform

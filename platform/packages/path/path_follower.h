@@ -18,17 +18,22 @@
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/packages/path/spline_path.h"
 
 namespace platform {
 
 struct PathEvent : Record {
+    static void describe(RecordBuilder<PathEvent>& t);
+
     int point = 0;  // index into the path's points
     CallbackList onReached;
 };
 
 class PathFollower : public Component {
 public:
+    static void describe(TypeBuilder<PathFollower>& t);
+
     Ref<SplinePath> path;
     float speed = 5;  // metres per second; below 0 counts as 0
     bool loop = true;

@@ -6,28 +6,10 @@
 namespace platform {
 
 void registerPathTypes(TypeRegistry& r) {
-    r.component<SplinePath>("SplinePath")
-        .field("points", &SplinePath::points)
-        .field("closed", &SplinePath::closed)
-        .field("samplesPerSegment", &SplinePath::samplesPerSegment)
-        .property<float>("length", [](const SplinePath& s) { return s.length(); })
-        .property<int>("pointCount", [](const SplinePath& s) { return s.pointCount(); });
-    r.record<PathEvent>("PathEvent").field("point", &PathEvent::point).field("onReached", &PathEvent::onReached);
-    r.component<PathFollower>("PathFollower")
-        .field("path", &PathFollower::path)
-        .field("speed", &PathFollower::speed)
-        .field("loop", &PathFollower::loop)
-        .field("orientToPath", &PathFollower::orientToPath)
-        .field("startDistance", &PathFollower::startDistance)
-        .field("events", &PathFollower::events)
-        .field("onEnd", &PathFollower::onEnd)
-        .property<bool>("isPaused", [](const PathFollower& f) { return f.isPaused(); })
-        .property<bool>("isAtEnd", [](const PathFollower& f) { return f.isAtEnd(); })
-        .property<float>("distance", [](const PathFollower& f) { return f.distance(); })
-        .op("Pause", &PathFollower::Pause)
-        .op("PauseFor", &PathFollower::PauseFor)
-        .op("Resume", &PathFollower::Resume)
-        .op("Restart", &PathFollower::Restart);
+    if (!r.beginModule("path")) return;
+    r.component<SplinePath>("SplinePath");
+    r.record<PathEvent>("PathEvent");
+    r.component<PathFollower>("PathFollower");
 }
 
 }  // namespace platform

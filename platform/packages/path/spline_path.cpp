@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/mathf.h"
+#include "platform/core/type_builder.h"
 
 namespace platform {
 
@@ -134,6 +135,14 @@ float SplinePath::distanceOfPoint(int index) const {
     if (index <= 0 || n < 2) return 0;
     if (index >= n) index = n - 1;
     return t.cumulative[static_cast<size_t>(index) * t.samples];
+}
+
+void SplinePath::describe(TypeBuilder<SplinePath>& t) {
+    t.field("points", &SplinePath::points)
+        .field("closed", &SplinePath::closed)
+        .field("samplesPerSegment", &SplinePath::samplesPerSegment)
+        .property<float>("length", [](const SplinePath& s) { return s.length(); })
+        .property<int>("pointCount", [](const SplinePath& s) { return s.pointCount(); });
 }
 
 }  // namespace platform

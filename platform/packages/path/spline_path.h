@@ -8,12 +8,15 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec3.h"
 
 namespace platform {
 
 class SplinePath : public Component {
 public:
+    static void describe(TypeBuilder<SplinePath>& t);
+
     std::vector<Ref<Transform>> points;
     bool closed = false;
     int samplesPerSegment = 16;

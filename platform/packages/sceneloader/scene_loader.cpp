@@ -39,12 +39,16 @@ Routine SceneLoader::Track(std::shared_ptr<AsyncLoad> load) {
     loading_.reset();
 }
 
-void registerSceneLoaderTypes(TypeRegistry& r) {
-    r.component<SceneLoader>("SceneLoader")
-        .field("panel", &SceneLoader::panel)
+void SceneLoader::describe(TypeBuilder<SceneLoader>& t) {
+    t.field("panel", &SceneLoader::panel)
         .field("progressBar", &SceneLoader::progressBar)
         .field("progressText", &SceneLoader::progressText)
         .op("LoadScene", &SceneLoader::LoadScene);
+}
+
+void registerSceneLoaderTypes(TypeRegistry& r) {
+    if (!r.beginModule("sceneloader")) return;
+    r.component<SceneLoader>("SceneLoader");
 }
 
 }  // namespace platform

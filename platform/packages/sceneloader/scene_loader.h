@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 
@@ -18,6 +19,8 @@ class AsyncLoad;
 
 class SceneLoader : public Component {
 public:
+    static void describe(TypeBuilder<SceneLoader>& t);
+
     Ref<GameObject> panel;      // shown while loading; the loader's own object when not set
     Ref<Image> progressBar;     // optional: its fill shows the progress
     Ref<Text> progressText;     // optional: "42%"

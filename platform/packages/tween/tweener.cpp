@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/mathf.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -102,6 +103,25 @@ void Tweener::advance(float seconds) {
         playing_ = false;
         onFinished.invoke();
     }
+}
+
+void Tweener::describe(TypeBuilder<Tweener>& t) {
+    t.field("duration", &Tweener::duration)
+        .field("delay", &Tweener::delay)
+        .field("easing", &Tweener::easing)
+        .field("style", &Tweener::style)
+        .field("ignoreTimeScale", &Tweener::ignoreTimeScale)
+        .field("playOnEnable", &Tweener::playOnEnable)
+        .field("onFinished", &Tweener::onFinished)
+        .property<bool>("isPlaying", [](const Tweener& t) { return t.isPlaying(); })
+        .property<bool>("isPaused", [](const Tweener& t) { return t.isPaused(); })
+        .property<float>(
+            "factor", [](const Tweener& t) { return t.factor(); }, [](Tweener& t, const float& f) { t.setFactor(f); })
+        .op("PlayForward", &Tweener::PlayForward)
+        .op("PlayReverse", &Tweener::PlayReverse)
+        .op("Pause", &Tweener::Pause)
+        .op("Resume", &Tweener::Resume)
+        .op("ResetToBeginning", &Tweener::ResetToBeginning);
 }
 
 }  // namespace platform

@@ -13,14 +13,18 @@
 
 #include "platform/core/callback_list.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/type_builder_fwd.h"
 #include "platform/packages/tween/easing.h"
 
 namespace platform {
 
-enum class TweenStyle { Once, Loop, PingPong };
+CC_ENUM(TweenStyle, Once, Loop, PingPong)
 
 class Tweener : public Component {
 public:
+    static void describe(TypeBuilder<Tweener>& t);
+
     float duration = 1;
     float delay = 0;
     EaseType easing = EaseType::Linear;
