@@ -7,6 +7,7 @@
 #include "app/game/session.h"
 #include "app/window/process_clock.h"
 #include "app/window/windowed_game.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
     markMainStarted();
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    platform::log::setOutputLevel(options->logLevel);
     try {
         if (!options->headless) {
             const int code = runWindowed(*options, std::cout, std::cerr);

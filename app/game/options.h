@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/log.h"
+
 struct Options {
     bool headless = false;
     std::string script;       // --script FILE: run a scenario and exit with its result
@@ -13,6 +15,7 @@ struct Options {
     double seconds = 5;       // --seconds S: how long a headless run without a script lasts
     bool secondsGiven = false;  // a windowed run ends after --seconds only when it was given
     uint64_t seed = 1;        // --seed N: the random source's seed
+    platform::log::Level logLevel = platform::log::Level::Info;  // --log-level: terminal and file
     bool help = false;
 
     // The window.

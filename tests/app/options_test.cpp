@@ -21,6 +21,16 @@ TEST(OptionsTest, ScriptImpliesHeadlessAndKeepsItsFolders) {
     EXPECT_EQ(o->seed, 7u);
 }
 
+TEST(OptionsTest, TheLogLevelIsInfoUnlessNamed) {
+    std::string error;
+    auto plain = parse({}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->logLevel, platform::log::Level::Info);
+    auto debug = parse({"--log-level", "debug"}, error);
+    ASSERT_TRUE(debug) << error;
+    EXPECT_EQ(debug->logLevel, platform::log::Level::Debug);
+}
+
 TEST(OptionsTest, BadArgumentsAreNamed) {
     struct Case {
         std::vector<const char*> args;
@@ -33,6 +43,8 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {{"--seconds", "-1"}, "-1"},
         {{"--seed", "12x"}, "12x"},
         {{"--seed", "-1"}, "-1"},
+        {{"--log-level", "loud"}, "loud"},
+        {{"--log-level"}, "--log-level"},
     };
     for (const Case& c : cases) {
         std::string error;

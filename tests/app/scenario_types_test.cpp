@@ -62,6 +62,7 @@ public:
     void Pair(Probe* p) { partner = p; }
     void Say(const std::string& line) { platform::log::info(line); }
     void Shout(const std::string& line) { platform::log::error(line); }
+    void Whisper(const std::string& line) { platform::log::debug(line); }
 };
 
 int Probe::limit = 7;
@@ -143,7 +144,8 @@ void ensureTypes() {
                 .op("Follow", &Probe::Follow)
                 .op("Pair", &Probe::Pair)
                 .op("Say", &Probe::Say)
-                .op("Shout", &Probe::Shout);
+                .op("Shout", &Probe::Shout)
+                .op("Whisper", &Probe::Whisper);
         if (!r.find("Label")) r.component<Label>("Label").field("text", &Label::text);
         if (!r.find("Marker")) r.component<Marker>("Marker").field("mark", &Marker::mark);
         if (!r.find("Tuning"))
