@@ -24,11 +24,16 @@ int main(int argc, char** argv) {
     platform::log::setOutputLevel(options->logLevel);
     try {
         if (!options->headless) {
-            const int code = runWindowed(*options, std::cout, std::cerr);
+            std::string why;
+            const int code = runWindowed(*options, std::cout, std::cerr, why);
             if (code != kNoWindowExitCode) return code;
-            // A picture cannot be had without a window; anything else can still run.
-            if (!options->screenshot.empty()) return code;
-            std::cerr << "crude-courier: no window, running headless instead (--headless skips the attempt)\n";
+            // A picture cannot be had without a window; anything else can still run. Either
+            // way this is said once: no display is a normal case, not an error.
+            if (!options->screenshot.empty()) {
+                std::cerr << "crude-courier: " << why << "; a screenshot needs a window\n";
+                return code;
+            }
+            std::cerr << "crude-courier: " << why << "; running headless (--headless skips the window)\n";
             options->headless = true;
         }
         GameSession session(*options);

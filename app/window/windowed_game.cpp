@@ -14,6 +14,7 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/process_clock.h"
 #include "app/window/ui_bridge.h"
+#include "platform/audio/alsa_messages.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/gles_device.h"
@@ -57,6 +58,7 @@ std::filesystem::path nextScreenshotFile() {
 class Subsystems {
 public:
     Subsystems() {
+        platform::routeAlsaMessagesToLog();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) held_ |= SDL_INIT_AUDIO;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
             held_ |= SDL_INIT_GAMECONTROLLER;
@@ -213,7 +215,7 @@ private:
 
 }  // namespace
 
-int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
+int runWindowed(const Options& options, std::ostream& out, std::ostream& err, std::string& whyNoWindow) {
     platform::WindowConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -222,12 +224,12 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
     std::string why;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, &why);
     if (!window) {
-        err << "crude-courier: " << why << "\n";
+        whyNoWindow = why;
         return kNoWindowExitCode;
     }
     auto device = platform::GlesDevice::create(&why);
     if (!device) {
-        err << "crude-courier: the renderer does not start on this OpenGL ES context: " << why << "\n";
+        whyNoWindow = "the renderer does not start on this OpenGL ES context: " + why;
         return kNoWindowExitCode;
     }
     Subsystems subsystems;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/audio/alsa_messages.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,7 @@ void SDLCALL fillFromSdl(void* backend, Uint8* stream, int bytes) {
 SdlAudioBackend::SdlAudioBackend() : MixerBackend(48000) {}
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error, const char* driver) {
+    routeAlsaMessagesToLog();
     if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
     const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
