@@ -3,7 +3,7 @@
 // one to capture them); stderr and the log file get the lines at or above the output level
 // (info by default), so per-frame debug lines cost no terminal and no disk unless asked for.
 // The file is capped: past the cap it moves to FILE.1 (FILE.1 to FILE.2, and so on) and a
-// fresh file starts. Lines may come from any thread.
+// fresh file starts. Lines may come from any thread; a sink runs on the thread that logged.
 
 #include <cstdint>
 #include <filesystem>
