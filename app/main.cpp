@@ -8,6 +8,7 @@
 #include "app/scenario/script.h"
 #include "app/window/process_clock.h"
 #include "app/window/windowed_game.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
     markMainStarted();
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    platform::log::setOutputLevel(options->logLevel);
     // The script is read before anything is opened: a script that cannot run changes nothing.
     scenario::Script script;
     if (!options->script.empty()) {
@@ -33,11 +35,16 @@ int main(int argc, char** argv) {
     }
     try {
         if (!options->headless) {
-            const int code = runWindowed(*options, std::cout, std::cerr);
+            std::string why;
+            const int code = runWindowed(*options, std::cout, std::cerr, why);
             if (code != kNoWindowExitCode) return code;
-            // A picture cannot be had without a window; anything else can still run.
-            if (!options->screenshot.empty()) return code;
-            std::cerr << "crude-courier: no window, running headless instead (--headless skips the attempt)\n";
+            // A picture cannot be had without a window; anything else can still run. Either
+            // way this is said once: no display is a normal case, not an error.
+            if (!options->screenshot.empty()) {
+                std::cerr << "crude-courier: " << why << "; a screenshot needs a window\n";
+                return code;
+            }
+            std::cerr << "crude-courier: " << why << "; running headless (--headless skips the window)\n";
             options->headless = true;
         }
         GameSession session(*options);

@@ -13,7 +13,8 @@ void Rotator_it::start() { OriginalRotate = transform().localEulerAngles(); }
 void Rotator_it::update() {
     rotateDegree = std::fmod(rotateDegree + RotarSpeed * platform::Time::deltaTime(), 360.0f);
     transform().setLocalRotation(platform::Quat::euler(OriginalRotate.x, rotateDegree, OriginalRotate.z));
-    platform::log::info(std::to_string(rotateDegree));
+    // Every frame: debug, so a long play neither floods the terminal nor fills the disk.
+    platform::log::debug(std::to_string(rotateDegree));
 }
 
 void Rotator_it::describe(platform::TypeBuilder<Rotator_it>& t) {

@@ -6,7 +6,7 @@
 
 const char* usageText() {
     return "usage: crude-courier [--headless] [--script FILE.scn] [--data-dir DIR] [--content DIR]\n"
-           "                     [--seconds S] [--seed N] [--scene NAME|INDEX]\n"
+           "                     [--seconds S] [--seed N] [--scene NAME|INDEX] [--log-level LEVEL]\n"
            "                     [--fullscreen] [--vsync on|off] [--size WxH]\n"
            "                     [--screenshot FILE.png [--screenshot-frames N]] [--report-first-frame]\n"
            "  --headless      run without a window\n"
@@ -17,6 +17,8 @@ const char* usageText() {
            "                  quit after S seconds of play (0: after the first frame); at most\n"
            "                  86400 (a day)\n"
            "  --seed N        seed of the random source (default 1)\n"
+           "  --log-level L   the least level written to the terminal and the log file: debug,\n"
+           "                  info (the default) or error\n"
            "  --scene SCENE   start from this scene of the build list (a name or an index)\n"
            "  --fullscreen    start in fullscreen (F11 toggles it)\n"
            "  --vsync on|off  wait for the display between frames (default on)\n"
@@ -113,6 +115,15 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--seed needs a whole number, got '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--log-level") {
+            auto v = value("--log-level");
+            if (!v) return std::nullopt;
+            const auto level = platform::log::levelNamed(*v);
+            if (!level) {
+                error = "--log-level takes debug, info or error, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.logLevel = *level;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--vsync") {

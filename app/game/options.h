@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/log.h"
+
 // The longest run --seconds asks for: a day is long enough for any test or soak, and more is a
 // typing mistake (it would not fit the frame counter either).
 inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
@@ -17,6 +19,7 @@ struct Options {
     double seconds = 5;       // --seconds S: how long a headless run without a script lasts
     bool secondsGiven = false;  // a windowed run ends after --seconds only when it was given
     uint64_t seed = 1;        // --seed N: the random source's seed
+    platform::log::Level logLevel = platform::log::Level::Info;  // --log-level: terminal and file
     bool help = false;
 
     // The window.

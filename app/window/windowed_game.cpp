@@ -12,6 +12,7 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/process_clock.h"
 #include "app/window/ui_bridge.h"
+#include "platform/audio/alsa_messages.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/gles_device.h"
@@ -184,7 +185,7 @@ private:
 
 }  // namespace
 
-int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
+int runWindowed(const Options& options, std::ostream& out, std::ostream& err, std::string& whyNoWindow) {
     platform::WindowConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -193,14 +194,16 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
     std::string why;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, &why);
     if (!window) {
-        err << "crude-courier: " << why << "\n";
+        whyNoWindow = why;
         return kNoWindowExitCode;
     }
     auto device = platform::GlesDevice::create(&why);
     if (!device) {
-        err << "crude-courier: the renderer does not start on this OpenGL ES context: " << why << "\n";
+        whyNoWindow = "the renderer does not start on this OpenGL ES context: " + why;
         return kNoWindowExitCode;
     }
+    // ALSA's own complaints (no sound card) go to the log, not the terminal, before SDL loads it.
+    platform::routeAlsaMessagesToLog();
     platform::DeviceSubsystems subsystems;
     // The session (and its render system) goes before the window's GL context.
     Game game(options, *window, out, err);

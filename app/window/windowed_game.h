@@ -3,6 +3,7 @@
 // it, and the loop (events, frames, the UI over the picture, present, screenshots).
 
 #include <ostream>
+#include <string>
 
 #include "app/game/options.h"
 
@@ -10,6 +11,6 @@
 constexpr int kNoWindowExitCode = 3;
 
 // Runs until the window closes, Application::Quit() is called, --seconds have passed or the
-// --screenshot is written. Returns the process exit code; kNoWindowExitCode (with the reason on
-// `err`) when no window opens, before anything else has started.
-int runWindowed(const Options& options, std::ostream& out, std::ostream& err);
+// --screenshot is written. Returns the process exit code; kNoWindowExitCode, with the reason in
+// `whyNoWindow` and nothing printed, when no window opens, before anything else has started.
+int runWindowed(const Options& options, std::ostream& out, std::ostream& err, std::string& whyNoWindow);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/audio/alsa_messages.h"
+
 namespace platform {
 
 namespace {
@@ -19,6 +21,7 @@ SdlAudioBackend::SdlAudioBackend() : MixerBackend(48000) {}
 std::unique_ptr<AudioBackend> openOutputDevice(std::string& error) { return SdlAudioBackend::open(error); }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error, const char* driver) {
+    routeAlsaMessagesToLog();
     if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
     const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);

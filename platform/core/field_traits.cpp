@@ -11,6 +11,16 @@ std::string mismatch(const char* expected, const Value& got) {
            got.toString();
 }
 
+std::string atIndex(size_t index, std::string_view what) {
+    // Appended piece by piece: GCC 12 takes `"[" + std::string&&` (an insert at the front) for
+    // an overlapping copy and warns (-Wrestrict).
+    std::string s = "[";
+    s += std::to_string(index);
+    s += "]: ";
+    s += what;
+    return s;
+}
+
 std::string refMismatch(std::type_index type, const Value& v) {
     return v.toString() + " is not or has no " + registry().nameOf(type);
 }
@@ -139,7 +149,7 @@ bool FieldTraits<CallbackList>::fromValue(const Value& v, CallbackList& out, std
         const Value* op = item.kind() == Value::Kind::Record ? item.field("op") : nullptr;
         if (!target || !op || op->kind() != Value::Kind::String ||
             (target->kind() != Value::Kind::Object && !target->isNone())) {
-            err = "[" + std::to_string(k) + "]: a binding needs a target object and an op name";
+            err = atIndex(k, "a binding needs a target object and an op name");
             return false;
         }
         CallbackList::Binding b;

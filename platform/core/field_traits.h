@@ -3,6 +3,7 @@
 // every field accessor and operation argument from these.
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -37,6 +38,8 @@ T* convertRef(Object* o) {
 }
 
 std::string mismatch(const char* expected, const Value& got);
+// "[index]: what": an error inside a list element.
+std::string atIndex(size_t index, std::string_view what);
 
 template <class T, class Enable = void>
 struct FieldTraits;  // unsupported field types fail to compile here
@@ -191,7 +194,7 @@ struct FieldTraits<std::vector<T>> {
         for (size_t k = 0; k < result.size(); ++k) {
             T element{};
             if (!FieldTraits<T>::fromValue(v.items()[k], element, err)) {
-                err = "[" + std::to_string(k) + "]: " + err;
+                err = atIndex(k, err);
                 return false;
             }
             result[k] = std::move(element);

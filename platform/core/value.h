@@ -21,30 +21,27 @@ class Value {
 public:
     enum class Kind { None, Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Color, Object, List, Record };
 
-    Value() = default;
-    Value(bool b) : kind_(Kind::Bool), i_(b ? 1 : 0) {}
-    Value(int i) : kind_(Kind::Int), i_(i) {}
-    Value(float f) : kind_(Kind::Float), f_(f) {}
-    Value(double f) : kind_(Kind::Float), f_(static_cast<float>(f)) {}
-    Value(const char* s) : kind_(Kind::String), s_(s) {}
-    Value(std::string s) : kind_(Kind::String), s_(std::move(s)) {}
-    Value(std::string_view s) : kind_(Kind::String), s_(s) {}
-    Value(Vec2 v) : kind_(Kind::Vec2), v_{v.x, v.y, 0, 0} {}
-    Value(Vec3 v) : kind_(Kind::Vec3), v_{v.x, v.y, v.z, 0} {}
-    Value(Vec4 v) : kind_(Kind::Vec4), v_{v.x, v.y, v.z, v.w} {}
-    Value(Quat q) : kind_(Kind::Quat), v_{q.x, q.y, q.z, q.w} {}
-    Value(Color c) : kind_(Kind::Color), v_{c.r, c.g, c.b, c.a} {}
-    Value(Object* o) : kind_(Kind::Object), object_(o) {}
-    Value(Ref<Object> o) : kind_(Kind::Object), object_(o) {}
+    // Defined below, once NamedValue is complete: a constructor destroys the members it made
+    // when it throws, and clang instantiates vector<NamedValue>'s destructor right there.
+    Value();
+    Value(bool b);
+    Value(int i);
+    Value(float f);
+    Value(double f);
+    Value(const char* s);
+    Value(std::string s);
+    Value(std::string_view s);
+    Value(Vec2 v);
+    Value(Vec3 v);
+    Value(Vec4 v);
+    Value(Quat q);
+    Value(Color c);
+    Value(Object* o);
+    Value(Ref<Object> o);
 
     static Value list(std::vector<Value> items);
     // A reference the scene loader has resolved on paper but not built yet.
-    static Value pendingRef(int index) {
-        Value v;
-        v.kind_ = Kind::Object;
-        v.i_ = index + 1;
-        return v;
-    }
+    static Value pendingRef(int index);
     int pendingRefIndex() const { return kind_ == Kind::Object ? i_ - 1 : -1; }
     static Value record(std::vector<NamedValue> fields);
 
@@ -94,5 +91,28 @@ struct NamedValue {
     std::string name;
     Value value;
 };
+
+inline Value::Value() = default;
+inline Value::Value(bool b) : kind_(Kind::Bool), i_(b ? 1 : 0) {}
+inline Value::Value(int i) : kind_(Kind::Int), i_(i) {}
+inline Value::Value(float f) : kind_(Kind::Float), f_(f) {}
+inline Value::Value(double f) : kind_(Kind::Float), f_(static_cast<float>(f)) {}
+inline Value::Value(const char* s) : kind_(Kind::String), s_(s) {}
+inline Value::Value(std::string s) : kind_(Kind::String), s_(std::move(s)) {}
+inline Value::Value(std::string_view s) : kind_(Kind::String), s_(s) {}
+inline Value::Value(Vec2 v) : kind_(Kind::Vec2), v_{v.x, v.y, 0, 0} {}
+inline Value::Value(Vec3 v) : kind_(Kind::Vec3), v_{v.x, v.y, v.z, 0} {}
+inline Value::Value(Vec4 v) : kind_(Kind::Vec4), v_{v.x, v.y, v.z, v.w} {}
+inline Value::Value(Quat q) : kind_(Kind::Quat), v_{q.x, q.y, q.z, q.w} {}
+inline Value::Value(Color c) : kind_(Kind::Color), v_{c.r, c.g, c.b, c.a} {}
+inline Value::Value(Object* o) : kind_(Kind::Object), object_(o) {}
+inline Value::Value(Ref<Object> o) : kind_(Kind::Object), object_(o) {}
+
+inline Value Value::pendingRef(int index) {
+    Value v;
+    v.kind_ = Kind::Object;
+    v.i_ = index + 1;
+    return v;
+}
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/core/log.h"
 
 namespace platform {
@@ -22,7 +25,25 @@ void fail(std::string* whyNot, const std::string& what) {
     if (whyNot) *whyNot = what;
 }
 
+bool isSet(const char* variable) {
+    const char* v = SDL_getenv(variable);
+    return v && *v;
+}
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// A Wayland compositor is named by WAYLAND_DISPLAY or listens on the default socket.
+bool waylandReachable() {
+    if (isSet("WAYLAND_DISPLAY")) return true;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec);
+}
+#endif
+
 }  // namespace
+
+const char* const Window::kNoDisplay = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* whyNot) {
     // SDL's ES path on X11 is GLX's ES profile unless told to load the ES library over EGL;
@@ -38,8 +59,26 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* wh
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
 
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool onlyX11 = false;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // No display is a normal case (a server, CI), not an error. SDL is not even asked then: its
+    // Wayland probe has libwayland print "error: XDG_RUNTIME_DIR is invalid" to stderr.
+    if (!isSet("SDL_VIDEODRIVER")) {
+        const bool wayland = waylandReachable();
+        if (!wayland && !isSet("DISPLAY")) {
+            fail(whyNot, kNoDisplay);
+            return nullptr;
+        }
+        onlyX11 = !wayland;
+    }
+#endif
+
     std::unique_ptr<Window> w(new Window());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    if (initialised != 0) {
         fail(whyNot, std::string("no display: ") + SDL_GetError());
         return nullptr;
     }
@@ -47,9 +86,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* wh
     // Without a display SDL falls back to its offscreen driver: a window nobody sees. Only
     // take it when asked for by name (SDL_VIDEODRIVER=offscreen, for tools).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && driver == asked)) {
-        fail(whyNot, "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+        fail(whyNot, kNoDisplay);
         return nullptr;
     }
 

@@ -36,6 +36,8 @@ public:
     // Opens the window and makes its context current on the calling thread. Null, with the
     // reason in `whyNot`, when there is no display or no ES 3.0 context can be made.
     static std::unique_ptr<Window> open(const WindowConfig& config, std::string* whyNot = nullptr);
+    // The reason `open` gives when there is no display at all.
+    static const char* const kNoDisplay;
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

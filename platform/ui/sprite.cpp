@@ -37,7 +37,8 @@ SpriteData parseSprite(const JsonNode& root, const std::string& file, const Pict
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string_view key = it.keyView();
         if (key != "texture" && key != "rect" && key != "textureSize" && key != "uv" && key != "border")
-            fail(file, "/" + std::string(key), "unknown key '" + std::string(key) + "'");
+            // Appended, not `"/" + std::string`: GCC 12 warns (-Wrestrict) on that front insert.
+            fail(file, std::string("/").append(key), "unknown key '" + std::string(key) + "'");
     }
     SpriteData s;
     const JsonNode* texture = root.find("texture");

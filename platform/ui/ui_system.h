@@ -142,7 +142,6 @@ private:
     std::map<std::string, int, std::less<>> heldButtons_;
     std::map<std::string, float, std::less<>> axes_;
     std::vector<std::string> fedAxes_;  // axes written last frame
-    UISystem* previous_ = nullptr;
 };
 
 }  // namespace platform

@@ -25,7 +25,7 @@ std::string describe(const Options& o) {
       << " seed=" << o.seed << " help=" << o.help << " fullscreen=" << o.fullscreen << " vsync=" << o.vsync
       << " size=" << o.width << "x" << o.height << " screenshot=" << o.screenshot
       << " screenshotFrames=" << o.screenshotFrames << " scene=" << o.scene
-      << " reportFirstFrame=" << o.reportFirstFrame;
+      << " reportFirstFrame=" << o.reportFirstFrame << " logLevel=" << static_cast<int>(o.logLevel);
     return s.str();
 }
 
@@ -104,6 +104,8 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
              o.height = 16384;
          }},
         {"a scene by build index", {"--scene", "2"}, [](Options& o) { o.scene = "2"; }},
+        {"debug lines", {"--log-level", "debug"}, [](Options& o) { o.logLevel = platform::log::Level::Debug; }},
+        {"errors only", {"--log-level", "error"}, [](Options& o) { o.logLevel = platform::log::Level::Error; }},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -113,6 +115,16 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
         c.expect(expected);
         EXPECT_EQ(describe(*o), describe(expected)) << c.what;
     }
+}
+
+TEST(OptionsTest, TheLogLevelIsInfoUnlessNamed) {
+    std::string error;
+    auto plain = parse({}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->logLevel, platform::log::Level::Info);
+    auto debug = parse({"--log-level", "debug"}, error);
+    ASSERT_TRUE(debug) << error;
+    EXPECT_EQ(debug->logLevel, platform::log::Level::Debug);
 }
 
 TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
@@ -143,6 +155,8 @@ TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
         {{"--screenshot", ""}, "--screenshot"},
         {{"--scene", ""}, "--scene"},
         {{"--headless", "--bogus"}, "--bogus"},
+        {{"--log-level", "loud"}, "loud"},
+        {{"--log-level"}, "--log-level"},
     };
     for (const Case& c : cases) {
         std::string error;

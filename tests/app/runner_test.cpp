@@ -753,6 +753,18 @@ TEST_F(RunnerTest, AFailedExpectLogKeepsItsPlaceAndShowsTheRecentLines) {
     EXPECT_TRUE(contains(r.out, "1 of 3 expectations failed")) << r.out;
 }
 
+TEST_F(RunnerTest, ExpectLogSeesDebugLinesThatTheTerminalAndFileDoNot) {
+    ASSERT_EQ(platform::log::outputLevel(), platform::log::Level::Info);
+    const Result r = run({
+        "load Garage",
+        "call Probe.Whisper(\"rotation 12.5\")",
+        "call Probe.Say(\"after\")",
+        "expect log \"rotation 12.5\"",
+        "expect log \"after\"",
+    });
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 TEST_F(RunnerTest, ExpectLogSeesOnlyLinesLoggedWhileTheScriptRuns) {
     platform::log::info("logged before the script");
     const Result r = run({"expect log \"before the script\""});

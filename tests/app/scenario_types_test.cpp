@@ -62,7 +62,8 @@ public:
             .op("Text", &Probe::Text)
             .op("Offset", &Probe::Offset)
             .op("Partner", &Probe::Partner)
-            .op("Buddy", &Probe::Buddy);
+            .op("Buddy", &Probe::Buddy)
+            .op("Whisper", &Probe::Whisper);
     }
 
     static int limit;
@@ -111,6 +112,7 @@ public:
     platform::Vec3 Offset() const { return offset; }
     Probe* Partner() const { return partner.get(); }
     platform::GameObject* Buddy() const { return buddy.get(); }
+    void Whisper(const std::string& line) { platform::log::debug(line); }
 };
 
 int Probe::limit = 7;

@@ -29,7 +29,10 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
-void tag(std::vector<uint8_t>& out, const char* t) { out.insert(out.end(), t, t + 4); }
+// Byte by byte: GCC 12 sees a range insert into an empty vector as an overflow (-Wstringop-overflow).
+void tag(std::vector<uint8_t>& out, const char* t) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(t[k]));
+}
 }  // namespace
 
 std::vector<uint8_t> wavBytes(const WavLayout& s) {

@@ -40,6 +40,29 @@ TEST(audio_sdl, OpensPlaysAndClosesOnTheDummyDriver) {
     platform::log::setStderrEnabled(true);
 }
 
+// On a machine without a sound card SDL's ALSA driver fails to open, and libasound prints its
+// reasons ("ALSA lib pcm.c:...: Unknown PCM default") to stderr unless they are taken over.
+TEST(audio_sdl, TheDefaultDriversOwnComplaintsStayOffTheTerminal) {
+    platform::log::setStderrEnabled(false);
+    std::vector<std::string> debugLines;
+    const int sink = platform::log::addSink([&](platform::log::Level level, std::string_view line) {
+        if (level == platform::log::Level::Debug) debugLines.emplace_back(line);
+    });
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto backend = platform::SdlAudioBackend::open(error);
+    const bool opened = backend != nullptr;
+    backend.reset();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    platform::log::removeSink(sink);
+    platform::log::setStderrEnabled(true);
+    EXPECT_THAT(terminal, testing::Not(testing::HasSubstr("ALSA lib"))) << terminal;
+    if (!opened && error.find("ALSA") != std::string::npos) {
+        EXPECT_THAT(debugLines, testing::Contains(testing::HasSubstr("audio: ALSA ")))
+            << "what ALSA said is kept as debug lines";
+    }
+}
+
 TEST(audio_sdl, AnUnknownDriverIsReportedNotThrown) {
     std::string error;
     EXPECT_EQ(platform::SdlAudioBackend::open(error, "no-such-driver"), nullptr);

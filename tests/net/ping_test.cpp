@@ -122,7 +122,9 @@ TEST_F(NetPing, OverTcpBothAConnectionAndARefusalAreAnswers) {
         EXPECT_EQ(ping.method(), net::PingMethod::Tcp);
         expectTimedAnswer(ping, clock);
         // The answer came from the port asked for: its listener has the connection waiting.
-        if (listening) EXPECT_TRUE(port.wasReached());
+        if (listening) {
+            EXPECT_TRUE(port.wasReached());
+        }
     }
 }
 

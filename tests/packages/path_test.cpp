@@ -22,7 +22,8 @@ protected:
         GameObject* o = world->createObject("Path");
         auto* p = o->addComponent<SplinePath>();
         for (size_t k = 0; k < points.size(); ++k) {
-            GameObject* point = world->createObject("P" + std::to_string(k));
+            // Appended: GCC 12 warns (-Wrestrict) on `"P" + std::string`, an insert at the front.
+            GameObject* point = world->createObject(std::string("P").append(std::to_string(k)));
             point->transform().setParent(&o->transform());
             point->transform().setPosition(points[k]);
             p->points.emplace_back(&point->transform());

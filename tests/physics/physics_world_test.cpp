@@ -29,7 +29,8 @@ TEST(PhysicsWorldLifeTest, OnePerWorldFoundFromTheWorldAndOwnedByItWhenInstalled
         // A live scene with an overlap going: the world takes it all down, colliders first.
         GameObject* zone = world->createObject("Zone");
         zone->addComponent<platform::BoxCollider>()->isTrigger = true;
-        zone->addComponent<Listener>()->label = "Z";
+        // Moved in whole: GCC 12 takes the in-place copy of a one-letter literal for an overlap (-Wrestrict).
+        zone->addComponent<Listener>()->label = std::string("Z");
         GameObject* crate = world->createObject("Crate");
         crate->addComponent<platform::Rigidbody>();
         crate->addComponent<platform::BoxCollider>();

@@ -45,7 +45,8 @@ TEST_F(FrameLoopTest, PhasesRunInTheContractOrder) {
     world->addSubsystem(&spy);
     GameObject* o = world->createObject("P");
     auto* probe = o->addComponent<PhaseProbe>();
-    probe->label = "P";
+    // Moved in whole: GCC 12 takes the in-place copy of a one-letter literal for an overlap (-Wrestrict).
+    probe->label = std::string("P");
     probe->noteSteps = true;
     journal().clear();
     // 0.02 s: exactly one physics step.

@@ -74,11 +74,18 @@ TEST_F(SceneryTest, RotatorItKeepsItsAngleWithinATurnAndItsStartingTilt) {
     auto* r = make<Rotator_it>();
     r->transform().setLocalEulerAngles({15, 0, 5});
     r->RotarSpeed = 250;
+    int debugLines = 0, otherLines = 0;
+    const int sink = platform::log::addSink([&](platform::log::Level level, std::string_view) {
+        (level == platform::log::Level::Debug ? debugLines : otherLines)++;
+    });
     for (int k = 0; k < 300; ++k) {
         world->runFrame(1.0 / 60);
         ASSERT_GE(r->rotateDegree, 0);
         ASSERT_LT(r->rotateDegree, 360);
     }
+    platform::log::removeSink(sink);
+    EXPECT_EQ(debugLines, 300) << "its angle, once a frame, as a debug line";
+    EXPECT_EQ(otherLines, 0) << "a per-frame line stays out of the terminal and the log file";
     const Vec3 e = r->transform().localEulerAngles();
     EXPECT_NEAR(e.x, 15, 1e-2);
     EXPECT_NEAR(e.z, 5, 1e-2);

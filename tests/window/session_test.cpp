@@ -76,7 +76,8 @@ TEST_F(SessionTest, AnUnknownFirstSceneIsReportedByTheHeadlessRun) {
     std::ostringstream out;
     EXPECT_EQ(session.runHeadless(0.1, out), 1);
     EXPECT_NE(out.str().find("NoSuchScene"), std::string::npos) << out.str();
-    options.scene = "7";
+    // Moved in whole: GCC 12 takes the in-place copy of a one-letter literal for an overlap (-Wrestrict).
+    options.scene = std::string("7");
     GameSession other(options);
     EXPECT_THROW(other.loadFirstScene(), platform::SceneError);
 }

@@ -53,7 +53,6 @@ private:
     double rate_;
     double width_;
     double phase_ = 0;
-    double triangle_ = 0;  // the triangle is an integrated square
 };
 
 // Attack-decay-sustain-release; linear attack, exponential decay and release.

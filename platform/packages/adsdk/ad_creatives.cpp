@@ -146,7 +146,8 @@ CreativeLayer::Widgets CreativeLayer::build(const Creative& c) {
         if (closeAd) closeAd();
     });
     Text* x = addLabel(world_, *close, "Label", TextAnchor::MiddleCenter);
-    x->text = "X";
+    // Moved in whole: GCC 12 misreads the in-place copy of a literal as overlapping (-Wrestrict).
+    x->text = std::string("X");
     x->fontSize = 24;
     w.close = close;
     return w;

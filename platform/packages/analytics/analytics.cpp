@@ -81,7 +81,8 @@ std::string formatTime(std::chrono::system_clock::time_point time) {
     const std::time_t t = system_clock::to_time_t(secs);
     std::tm utc{};
     gmtime_r(&t, &utc);
-    char buffer[40];
+    // Room for every field at its widest int: a year past 9999 must not cut the stamp short.
+    char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>((ms - secs).count()));
     return buffer;

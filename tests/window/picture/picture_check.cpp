@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/game/options.h"
@@ -106,8 +107,9 @@ protected:
 };
 
 std::string describe(const PixelRect& r) {
-    return "(" + std::to_string(r.x0) + ", " + std::to_string(r.y0) + ") to (" + std::to_string(r.x1) + ", " +
-           std::to_string(r.y1) + ")";
+    std::ostringstream s;
+    s << "(" << r.x0 << ", " << r.y0 << ") to (" << r.x1 << ", " << r.y1 << ")";
+    return s.str();
 }
 
 TEST_F(ScreenshotTest, HasTheWindowsSize) {
