@@ -99,20 +99,26 @@ void BM_ParseAndBuildTenThousandObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndBuildTenThousandObjects)->Unit(benchmark::kMillisecond);
 
-// Loading a scene of many roots: parse, build, attach and start them (arg: the root count;
-// build index 2 holds 25,000, index 3 100,000).
-void BM_LoadManyRoots(benchmark::State& state) {
-    registerGameTypes();
-    platform::log::setStderrEnabled(false);
-    const auto dir = writeContent();
+// The many-roots scenes of the benchmark content: build index 2 holds 25,000 roots, index 3
+// 100,000 (the benchmark's argument).
+struct ManyRoots {
+    explicit ManyRoots(const benchmark::State& state) : index(state.range(0) == 25000 ? 2 : 3) {
+        registerGameTypes();
+        platform::log::setStderrEnabled(false);
+        scenes.loadBuildList();
+    }
     platform::World world;
-    platform::SceneManager scenes(world, dir);
-    scenes.loadBuildList();
-    const int index = state.range(0) == 25000 ? 2 : 3;
+    platform::SceneManager scenes{world, writeContent()};
+    int index;
+};
+
+// Loading a scene of many roots: parse, build, attach and start them.
+void BM_LoadManyRoots(benchmark::State& state) {
+    ManyRoots many(state);
     for (auto _ : state) {
-        scenes.loadNow(index);
+        many.scenes.loadNow(many.index);
         state.PauseTiming();
-        scenes.loadNow(0);
+        many.scenes.loadNow(0);
         state.ResumeTiming();
     }
     state.counters["roots"] = static_cast<double>(state.range(0));
@@ -121,18 +127,12 @@ BENCHMARK(BM_LoadManyRoots)->Arg(25000)->Arg(100000)->Unit(benchmark::kMilliseco
 
 // Replacing a scene of many roots with an empty one: every root destroyed.
 void BM_TearDownManyRoots(benchmark::State& state) {
-    registerGameTypes();
-    platform::log::setStderrEnabled(false);
-    const auto dir = writeContent();
-    platform::World world;
-    platform::SceneManager scenes(world, dir);
-    scenes.loadBuildList();
-    const int index = state.range(0) == 25000 ? 2 : 3;
+    ManyRoots many(state);
     for (auto _ : state) {
         state.PauseTiming();
-        scenes.loadNow(index);
+        many.scenes.loadNow(many.index);
         state.ResumeTiming();
-        scenes.loadNow(0);
+        many.scenes.loadNow(0);
     }
 }
 BENCHMARK(BM_TearDownManyRoots)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -103,7 +103,7 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
              o.width = 64;
              o.height = 16384;
          }},
-        {"a scene by build index", {"--scene", "2"}, [](Options& o) { o.scene = "2"; }},
+        {"a scene by build index", {"--scene", "2"}, [](Options& o) { o.scene.assign(1, '2'); }},
         {"debug lines", {"--log-level", "debug"}, [](Options& o) { o.logLevel = platform::log::Level::Debug; }},
         {"errors only", {"--log-level", "error"}, [](Options& o) { o.logLevel = platform::log::Level::Error; }},
     };

@@ -42,7 +42,7 @@ TEST_F(LifecycleTest, ManyRootsJoinInTheOrderGivenAndTheOtherDetachedRootsStayOu
     // Detached roots that do not join (templates), made before, among and after the others.
     std::vector<GameObject*> roots, templates{recorderObject("TemplateFirst", nullptr, true)};
     for (int k = 0; k < kRoots; ++k) {
-        const std::string name = "R" + std::to_string(k);
+        const std::string name = std::to_string(k).insert(0, 1, 'R');
         GameObject* o = recorderObject(name, nullptr, true);
         if (k % 3 == 0) recorderObject(name + "Child", o);
         if (k % 7 == 0) o->setActive(false);
