@@ -51,6 +51,7 @@ std::filesystem::path writeContent() {
     static std::filesystem::path dir;
     static std::once_flag once;
     std::call_once(once, [] {
+        registerGameTypes();  // the engine's types first: BenchProp is a Component
         platform::registry().component<Prop>("BenchProp");
         dir = std::filesystem::temp_directory_path() / ("cc_bench_scene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
@@ -103,7 +104,6 @@ BENCHMARK(BM_ParseAndBuildTenThousandObjects)->Unit(benchmark::kMillisecond);
 // 100,000 (the benchmark's argument).
 struct ManyRoots {
     explicit ManyRoots(const benchmark::State& state) : index(state.range(0) == 25000 ? 2 : 3) {
-        registerGameTypes();
         platform::log::setStderrEnabled(false);
         scenes.loadBuildList();
     }

@@ -305,6 +305,9 @@ void World::clearScene() {
 }
 
 void World::flushDestroyed() {
+    // The hook lists compact once for the whole batch, not once per component that leaves them
+    // (a scene of many objects would otherwise go in quadratic time).
+    ++iteratingHooks_;
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> batch;
         batch.swap(destroyQueue_);
@@ -317,6 +320,8 @@ void World::flushDestroyed() {
                 destroyComponentNow(*static_cast<Component*>(o));
         }
     }
+    --iteratingHooks_;
+    compactHookLists();
 }
 
 namespace {
