@@ -300,7 +300,10 @@ void World::markDestroyed(GameObject& o) {
 }
 
 void World::clearScene() {
-    for (GameObject* root : std::vector<GameObject*>(sceneRoots_)) destroy(root);
+    // Last root first: each leaves the end of the root list, so a scene of many roots goes in
+    // linear time.
+    const std::vector<GameObject*> roots(sceneRoots_.rbegin(), sceneRoots_.rend());
+    for (GameObject* root : roots) destroy(root);
     flushDestroyed();
 }
 

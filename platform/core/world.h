@@ -79,8 +79,8 @@ public:
     void destroy(Object* target, float seconds = 0);
     // Keeps a root object (the root of `object`) alive across scene loads.
     void dontDestroyOnLoad(GameObject* object);
-    // Destroys every object of the running scene now, keep-alive ones excepted. Not for use
-    // inside a frame.
+    // Destroys every object of the running scene now, the last root first, keep-alive ones
+    // excepted. Not for use inside a frame.
     void clearScene();
 
     const std::vector<GameObject*>& sceneRoots() const { return sceneRoots_; }
