@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -162,6 +163,108 @@ TEST(TerrainContactTest, WithoutABudgetTheContactsAreBulletsOwnBitForBitOnFewerT
     }
     EXPECT_GT(touching, 100) << "the bodies lie on the ground";
     EXPECT_LT(ours.tests->count * 2, bullet.tests->count) << "most triangles were out of reach";
+}
+
+// ------------------------------------------------------------------------- the walk
+
+// The triangles a walk hands over, in order, with their corners.
+struct Handed final : btTriangleCallback {
+    struct Triangle {
+        int part, index;
+        btVector3 corners[3];
+        bool operator==(const Triangle& o) const { return part == o.part && index == o.index; }
+    };
+    void processTriangle(btVector3* v, int part, int index) override {
+        got.push_back({part, index, {v[0], v[1], v[2]}});
+    }
+    std::vector<Triangle> got;
+};
+
+// Whether a triangle (in the box's frame) meets the box lo..hi: no separating axis among the box's
+// faces, the triangle's plane and the edges crossed with each other.
+bool meets(const Handed::Triangle& t, const btTransform& toBox, const btVector3& lo,
+           const btVector3& hi) {
+    const btVector3 middle = 0.5f * (lo + hi), half = 0.5f * (hi - lo);
+    btVector3 v[3];
+    for (int k = 0; k < 3; ++k) v[k] = toBox(t.corners[k]) - middle;
+    const btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    std::vector<btVector3> axes = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, edges[0].cross(edges[1])};
+    for (const btVector3& e : edges)
+        for (int k = 0; k < 3; ++k) axes.push_back(btVector3(k == 0, k == 1, k == 2).cross(e));
+    for (const btVector3& a : axes) {
+        if (a.length2() < 1e-12f) continue;
+        const float p0 = a.dot(v[0]), p1 = a.dot(v[1]), p2 = a.dot(v[2]);
+        const float r =
+            half.x() * std::fabs(a.x()) + half.y() * std::fabs(a.y()) + half.z() * std::fabs(a.z());
+        if (std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r) return false;
+    }
+    return true;
+}
+
+struct Turn {
+    float heading, pitch, roll;  // degrees
+};
+
+// However a box is turned, on grids finer and coarser than it, the triangles it is given are
+// Bullet's (the same corners, in the same order), less some, and none it can reach is left out.
+TEST(TerrainWalkTest, ATurnedBoxIsGivenEveryTriangleWithinReachInBulletsOrder) {
+    const Turn turns[] = {{0, 0, 0},    {30, 0, 0},    {45, 0, 0},   {90, 0, 0},  {135, 0, 0},
+                          {45, 15, 0},  {45, 0, 20},   {20, 35, 10}, {45, 60, 0}, {45, 0, 75},
+                          {70, 80, 30}, {135, 45, 45}, {10, 89, 0},  {0, 0, 90},  {160, -50, 25}};
+    constexpr int n = 65;
+    std::vector<float> heights(n * n);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            heights[z * n + x] = 0.8f * std::sin(x * 0.7f) * std::cos(z * 0.45f) +
+                                 0.3f * std::sin(x * 2.3f + z * 1.7f);
+    const btVector3 lo(-1.25f, -1.5f, -3.5f), hi(1.25f, 1.5f, 3.5f);
+    const float reach = 0.1f;
+    size_t given = 0, walked = 0;  // triangles, of all the turns
+    for (const btVector3 scale : {btVector3(0.25f, 1, 0.4f), btVector3(2.5f, 1.5f, 1.8f)}) {
+        TerrainShape terrain(n, n, heights.data(), -1.2f, 1.2f);
+        terrain.setLocalScaling(scale);
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(testing::Message()
+                         << "cells " << scale.x() << " x " << scale.z() << ", turned "
+                         << turn.heading << " / " << turn.pitch << " / " << turn.roll);
+            btQuaternion q;
+            q.setEulerZYX(turn.roll * SIMD_RADS_PER_DEG, turn.heading * SIMD_RADS_PER_DEG,
+                          turn.pitch * SIMD_RADS_PER_DEG);
+            // Sunk halfway into the ground off the grid's lines, so that it meets many cells.
+            const btTransform boxInShape(q, btVector3(3.3f, 0.2f, -2.7f));
+            btVector3 aabbMin, aabbMax;
+            btTransformAabb(0.5f * (hi - lo), 0.04f, boxInShape, aabbMin, aabbMax);
+
+            Handed near, bullet;
+            terrain.trianglesNear(&near, aabbMin, aabbMax, boxInShape, lo, hi, reach, 0);
+            terrain.processAllTriangles(&bullet, aabbMin, aabbMax);
+
+            size_t next = 0;
+            for (const Handed::Triangle& t : near.got) {
+                while (next < bullet.got.size() && !(bullet.got[next] == t)) ++next;
+                ASSERT_LT(next, bullet.got.size())
+                    << "triangle " << t.part << ", " << t.index << " out of Bullet's order";
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(t.corners[k], bullet.got[next].corners[k]) << "corner " << k;
+                ++next;
+            }
+            // A triangle that meets the box grown by reach / sqrt(3) along its axes is within
+            // reach of it.
+            const btTransform toBox = boxInShape.inverse();
+            const btVector3 grow = btVector3(1, 1, 1) * (reach / std::sqrt(3.0f));
+            int within = 0;
+            for (const Handed::Triangle& t : bullet.got) {
+                if (!meets(t, toBox, lo - grow, hi + grow)) continue;
+                ++within;
+                const bool kept = std::find(near.got.begin(), near.got.end(), t) != near.got.end();
+                EXPECT_TRUE(kept) << "triangle " << t.part << ", " << t.index << " is within reach";
+            }
+            EXPECT_GT(within, 0) << "the box lies in the ground";
+            given += near.got.size();
+            walked += bullet.got.size();
+        }
+    }
+    EXPECT_LT(given, walked) << "those out of reach are left out";
 }
 
 // ------------------------------------------------------------------------- the physics world
