@@ -8,10 +8,6 @@
 namespace audiotest {
 namespace {
 
-constexpr double kDt = 0.02;
-constexpr int kPerFrame = 160;   // output frames per frame at 8 kHz
-constexpr int kRampFrames = 40;  // 5 ms at 8 kHz
-
 class ApplicationPauseTest : public AudioTest {
 protected:
     void SetUp() override {
@@ -22,7 +18,6 @@ protected:
         music->loop = true;
         effect = sourceObject("Effect", blip.get());
     }
-    void steps(int n) { frames(n, kDt); }
     std::vector<std::string> changes() const {
         std::vector<std::string> out;
         for (const AudioEvent& e : events())

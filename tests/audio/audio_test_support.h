@@ -83,6 +83,10 @@ int64_t soundingFrames(const std::vector<float>& samples, float threshold = 1e-4
 class AudioTest : public testsupport::WorldFixture {
 protected:
     static constexpr int kRate = 8000;  // low, so recorded buffers stay small
+    // Frames of a physics step's length: 160 output frames each at 8 kHz.
+    static constexpr double kDt = 0.02;
+    static constexpr int kPerFrame = 160;
+    static constexpr int kRampFrames = 40;  // a source's 5 ms fade at 8 kHz
 
     void SetUp() override;
     void TearDown() override;
@@ -92,6 +96,9 @@ protected:
     AudioSource* sourceObject(const std::string& name, AudioClip* clip = nullptr, bool playOnAwake = false);
     const std::vector<AudioEvent>& events() const { return recording->events(); }
     std::vector<float> left(int64_t from = 0, int64_t count = -1) const { return recording->channel(0, from, count); }
+
+    // Runs n frames of kDt.
+    void steps(int n) { frames(n, kDt); }
 
     std::unique_ptr<AudioSystem> audio;
     RecordingBackend* recording = nullptr;  // null on the silent backend

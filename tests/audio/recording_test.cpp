@@ -8,10 +8,6 @@
 namespace audiotest {
 namespace {
 
-constexpr double kDt = 0.02;  // 160 frames of output per frame at 8 kHz
-constexpr int kPerFrame = 160;
-constexpr int kRampFrames = 40;  // 5 ms at 8 kHz
-
 class RecordingTest : public AudioTest {
 protected:
     void SetUp() override {
@@ -20,7 +16,6 @@ protected:
         quiet = constantClip("quiet", kRate, 1.0, 0.25f);
         source = sourceObject("Truck", tone.get());
     }
-    void steps(int n) { frames(n, kDt); }
     // The level of the left channel over output frames [from, from + count): it must be steady.
     float level(int64_t from, int64_t count) {
         const std::vector<float> part = left(from, count);

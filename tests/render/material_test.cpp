@@ -145,20 +145,6 @@ const BadMaterial kBadMaterials[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, RenderBadMaterialTest, testing::ValuesIn(kBadMaterials),
                          [](const testing::TestParamInfo<BadMaterial>& info) { return std::string(info.param.name); });
 
-class RenderSceneTest : public RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR);
-        scenes->loadBuildList();
-    }
-    void TearDown() override {
-        scenes.reset();
-        RenderTest::TearDown();
-    }
-    std::unique_ptr<platform::SceneManager> scenes;
-};
-
 TEST_F(RenderSceneTest, SceneDataSetsMaterialsSourcesAndParticleSettings) {
     scenes->loadNow("Props");
     auto* sign = world->find("/Sign")->getComponent<Renderer>();

@@ -288,19 +288,12 @@ struct PictureHolder : platform::Component {
     std::vector<platform::Ref<platform::Texture>> more;
 };
 
-class PictureSceneTest : public RenderTest {
+class PictureSceneTest : public RenderSceneTest {
 protected:
     void SetUp() override {
-        RenderTest::SetUp();
         if (platform::registry().beginModule("picturetest")) platform::registry().component<PictureHolder>("PictureHolder");
-        scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR);
-        scenes->loadBuildList();
+        RenderSceneTest::SetUp();
     }
-    void TearDown() override {
-        scenes.reset();
-        RenderTest::TearDown();
-    }
-    std::unique_ptr<platform::SceneManager> scenes;
 };
 
 TEST_F(PictureSceneTest, PictureFilesLoadWithTheSceneAndEveryReferenceToOneFileSharesItsTexture) {

@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/content_files.h"
+#include "platform/scene/scene_manager.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/world_fixture.h"
@@ -46,6 +47,21 @@ protected:
 
     LogCapture errors;
     std::unique_ptr<platform::ContentFiles> files;
+};
+
+// The same with the test data's build list: scenes load by name.
+class RenderSceneTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        scenes = std::make_unique<platform::SceneManager>(*world, CC_TEST_DATA_DIR);
+        scenes->loadBuildList();
+    }
+    void TearDown() override {
+        scenes.reset();
+        RenderTest::TearDown();
+    }
+    std::unique_ptr<platform::SceneManager> scenes;
 };
 
 }  // namespace rendertest
