@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/packages/analytics/analytics.h"
 #include "platform/system/data_folder.h"
+#include "level/level_manger.h"
 #include "progress/prefs_manager.h"
 
 int Data::AdType = 0;
@@ -27,7 +28,6 @@ constexpr const platform::NamedCall& byName(std::string_view type) {
 }
 
 constexpr const platform::NamedCall& kDoubleReward = byName("MoneyCounterAdd");
-constexpr const platform::NamedCall& kRevive = byName("LevelManger");
 constexpr const platform::NamedCall& kStoreVideo = byName("StoreScript");
 constexpr const platform::NamedCall& kDailyDouble = byName("DailyRewardsInterface");
 
@@ -42,7 +42,10 @@ void Data::RewardedAdWatched() {
         } else if (AdType == 6) {
             kStoreVideo.run();
         } else if (AdType == 5) {
-            kRevive.run();
+            if (LevelManger* level = LevelManger::instance.get())
+                level->ReswapnNow();
+            else
+                platform::log::error("reward for request 5: no level controller to revive in");
         }
     } catch (const std::exception& e) {
         platform::log::error(std::string("reward for request ") + std::to_string(AdType) + " failed: " + e.what());

@@ -21,10 +21,6 @@ public:
     // entry goes and the code calls the component directly.
     static constexpr platform::NamedCall kNamedCalls[] = {
         {.type = "MoneyCounterAdd", .name = "DoubleReward", .awaitingType = true},          // 4
-        {.type = "LevelManger",
-         .name = "ReswapnNow",
-         .target = platform::NamedCall::Target::Instance,
-         .awaitingType = true},                                                            // 5
         {.type = "StoreScript", .name = "WatchStatus", .awaitingType = true},              // 6
         {.type = "DailyRewardsInterface", .name = "Close2xReward", .awaitingType = true},  // 8
     };

@@ -1,13 +1,10 @@
 #include "scenery/show_water.h"
 
+#include "level/level_manger.h"
+#include "level/trigger_object.h"
 #include "platform/core/game_object.h"
 
 namespace {
-
-platform::GameObject* objectOf(const std::optional<platform::Value>& v) {
-    return v && v->kind() == platform::Value::Kind::Object ? dynamic_cast<platform::GameObject*>(v->asObject())
-                                                            : nullptr;
-}
 
 void showPlayerWater(bool shown) {
     if (platform::GameObject* water = ShowWater::playerWater()) water->setActive(shown);
@@ -16,10 +13,10 @@ void showPlayerWater(bool shown) {
 }  // namespace
 
 platform::GameObject* ShowWater::playerWater() {
-    const auto& [selectPlayer, routerWater] = kNamedCalls;
-    platform::GameObject* vehicle = objectOf(selectPlayer.run());
-    if (!vehicle) return nullptr;
-    return objectOf(routerWater.run({}, vehicle));
+    LevelManger* level = LevelManger::instance.get();
+    platform::GameObject* vehicle = level ? level->selectPlayer.get() : nullptr;
+    TriggerObject* router = vehicle ? vehicle->getComponent<TriggerObject>() : nullptr;
+    return router ? router->water.get() : nullptr;
 }
 
 void ShowWater::onEnable() { showPlayerWater(true); }

@@ -14,10 +14,13 @@
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
 #include "ads/ads_types.h"
+#include "hud/hud_types.h"
+#include "level/level_types.h"
 #include "menu/menu_types.h"
 #include "progress/prefs_manager.h"
 #include "progress/progress_types.h"
 #include "scenery/scenery_types.h"
+#include "vehicle/vehicle_types.h"
 
 void registerGameTypes() {
     platform::TypeRegistry& r = platform::registry();
@@ -39,6 +42,9 @@ void registerGameTypes() {
     registerSceneryTypes(r);
     registerMenuTypes(r);
     registerAdsTypes(r);
+    registerLevelTypes(r);
+    registerVehicleTypes(r);
+    registerHudTypes(r);
 
     // The driving controls keep their scheme in the progress store; platform code cannot name
     // the store's keys, so the game hands it the accessors.

@@ -25,6 +25,8 @@
 #include "scenery/rotator_it.h"
 #include "scenery/roundaboutrotate.h"
 #include "scenery/show_water.h"
+#include "level/level_manger.h"
+#include "level/trigger_object.h"
 #include "scenery/water_animation.h"
 #include "scenery/water_move.h"
 #include "tests/support/game_world_fixture.h"
@@ -373,21 +375,32 @@ TEST_F(ChangeEnviromentSceneTest, AnEnvironmentWithMoreLayersThanTheTerrainDraws
     EXPECT_EQ(ChangeEnviroment::Instance.get(), nullptr) << "nothing of it was built";
 }
 
-// The level controller and the vehicle's trigger router are not written yet: the water effect
-// reaches them by name, and finds nothing to show.
-TEST_F(SceneryTest, ShowWaterWithoutALevelControllerNamesItAndDoesNothing) {
+TEST_F(SceneryTest, ShowWaterSwitchesTheWaterOfTheLevelsVehicle) {
     testsupport::LogCapture errors;
-    auto* show = make<ShowWater>("WetRoad");
-    EXPECT_EQ(errors.count("no type 'LevelManger'"), 1) << errors.text();
-    EXPECT_EQ(ShowWater::playerWater(), nullptr);
-    show->setEnabled(false);
-    EXPECT_EQ(errors.count("no type 'LevelManger'"), 3) << "once per look: " << errors.text();
-    EXPECT_EQ(errors.lines.size(), 3u) << errors.text();
-}
+    auto* dry = make<ShowWater>("NoLevelYet");
+    EXPECT_EQ(ShowWater::playerWater(), nullptr) << "no level controller: nothing to show";
+    dry->setEnabled(false);
 
-TEST_F(SceneryTest, EveryTargetShowWaterReachesByNameResolvesOrAwaitsItsComponent) {
-    for (const platform::NamedCall& entry : ShowWater::kNamedCalls)
-        EXPECT_EQ(entry.problem(platform::registry()), "") << entry.describe();
+    // A controller on an inactive object: only the fields the water effect reads.
+    GameObject* holder = world->createDetached("Level");
+    holder->setActive(false);
+    world->attachToScene(holder);
+    auto* level = holder->addComponent<LevelManger>();
+    LevelManger::instance = level;
+    GameObject* vehicle = world->createDetached("Truck");
+    auto* router = vehicle->addComponent<TriggerObject>();
+    GameObject* water = world->createDetached("Water", &vehicle->transform());
+    water->setActive(false);
+    world->attachToScene(vehicle);
+    level->selectPlayer = vehicle;
+    router->water = water;
+
+    auto* wet = make<ShowWater>("WetRoad");
+    EXPECT_TRUE(water->activeSelf());
+    wet->setEnabled(false);
+    EXPECT_FALSE(water->activeSelf());
+    EXPECT_TRUE(errors.lines.empty()) << errors.text();
+    LevelManger::instance = nullptr;
 }
 
 }  // namespace

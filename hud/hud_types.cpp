@@ -1,0 +1,9 @@
+#include "hud/hud_types.h"
+
+#include "hud/ui_manager_object.h"
+#include "platform/core/type_registry.h"
+
+void registerHudTypes(platform::TypeRegistry& r) {
+    if (!r.beginModule("hud")) return;
+    r.component<UIManagerObject>("UIManagerObject");
+}

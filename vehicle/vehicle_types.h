@@ -1,0 +1,8 @@
+#pragma once
+// Registers the vehicle folder's components.
+
+namespace platform {
+class TypeRegistry;
+}
+
+void registerVehicleTypes(platform::TypeRegistry& registry);
