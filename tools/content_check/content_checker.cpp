@@ -54,6 +54,7 @@ std::vector<ContentProblem> ContentChecker::run() {
     problems_.clear();
     usedControllers_.clear();
     notes.clear();
+    warnings.clear();
     scenes = prefabs = controllers = 0;
     platform::ContentFiles files(root_);
     platform::AssetCache assets(files);
@@ -98,6 +99,7 @@ void ContentChecker::checkFile(platform::ContentFiles& files, platform::AssetCac
     for (const platform::RefTarget& ref : data.refs)
         if (ref.assetKind == "prefab") morePrefabs.push_back(ref.assetPath);
     checkAnimationEvents(files, data);
+    checkLevelController(assets, data);
 }
 
 // An animation event calls its operation on every component of the animator's object that has

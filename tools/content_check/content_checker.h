@@ -5,6 +5,12 @@
 // events of every animator controller a scene or prefab uses, against the components on the
 // animator's object. Scenes and prefabs are read by the scene parser, which checks the
 // bindings (and everything else) as a load would.
+//
+// It also checks what the level controller (`LevelManger`) will index without looking: every
+// `Players` entry is a vehicle template with a TriggerObject; every `AllLevelContent` group has a
+// LevelProperties with a start marker; every CheckpointController in a group has a chain whose
+// entries are there and belong to that group. Those are problems naming the group index, the
+// level number and the object. Tags the game does not know are only warnings.
 
 #include <filesystem>
 #include <string>
@@ -36,11 +42,13 @@ public:
     int prefabs = 0;
     int controllers = 0;
     std::vector<std::string> notes;
+    std::vector<std::string> warnings;
 
 private:
     void checkFile(platform::ContentFiles& files, platform::AssetCache& assets, const std::string& file, bool prefab,
                    std::vector<std::string>& morePrefabs);
     void checkAnimationEvents(platform::ContentFiles& files, const platform::SceneData& data);
+    void checkLevelController(platform::AssetCache& assets, const platform::SceneData& data);
 
     std::filesystem::path root_;
     std::vector<ContentProblem> problems_;

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         const std::vector<ContentProblem> problems = checker.run();
         for (const ContentProblem& p : problems) std::cout << p.text() << "\n";
         for (const std::string& note : checker.notes) std::cout << "note: " << note << "\n";
+        for (const std::string& w : checker.warnings) std::cout << "warning: " << w << "\n";
         std::cout << "content check: " << count(checker.scenes, "scene") << ", " << count(checker.prefabs, "prefab")
                   << ", " << count(checker.controllers, "animator controller") << " in use; "
                   << count(static_cast<int>(problems.size()), "problem") << "\n";

@@ -1,0 +1,99 @@
+// The mission generator: a route's legs put the checkpoints, the finish and the hazards where
+// driving them leads, the chain names every checkpoint but the last leg's end, and bad
+// descriptions are refused with the place of the fault.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tools/level_gen/level_gen.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json expand(const std::string& levels) {
+    return Json::parse(expandMissions(R"({"roadWidth": 12, "levels": [)" + levels + "]}", "test.json"));
+}
+
+const Json* child(const Json& o, const std::string& name) {
+    for (const Json& c : o["children"])
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+TEST(LevelGenTest, LegsLeadFromTheStartThroughTheCheckpointsToTheFinish) {
+    // North 50 m, then a right turn and 40 m east, then a left turn and 30 m north.
+    const Json root = expand(R"({"statment": "Go", "start": [10, -100, 0], "legs": [[0, 50], [90, 40], [-90, 30]],
+                                 "trailer": false, "env": 2, "reward": 1500, "water": [1], "cones": 2})");
+    ASSERT_EQ(root["children"].size(), 1u);
+    const Json& group = root["children"][0];
+    EXPECT_EQ(group["name"], "Level01");
+    EXPECT_FALSE(group["active"].get<bool>());
+    const Json& props = group["components"][0]["fields"];
+    EXPECT_EQ(props["playerposition"], "#l01_start");
+    EXPECT_FALSE(props["isTrailor"].get<bool>());
+    EXPECT_EQ(props["CurrentLevelEnv"], "Env3");
+    EXPECT_EQ(props["Reward"], 1500);
+    const Json& chain = group["components"][1]["fields"];
+    EXPECT_EQ(chain["CheckpointsList"], Json::array({"#l01_cp1:Checkpoint", "#l01_cp2:Checkpoint"}));
+    EXPECT_EQ(chain["FinalPoint"], "#l01_finish");
+
+    const Json* start = child(group, "Start");
+    ASSERT_TRUE(start);
+    EXPECT_EQ((*start)["transform"]["position"], Json::array({10, 1.6, -100}));
+
+    const Json& cps = (*child(group, "Checkpoints"))["children"];
+    ASSERT_EQ(cps.size(), 2u);
+    struct Where {
+        double x, z, yaw;
+    };
+    // Each checkpoint faces back down the road, so a respawn's half turn faces onwards.
+    const Where expected[] = {{10, -50, 180}, {50, -50, 270}};
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(cps[k]["tag"], "CheckPoint");
+        EXPECT_FALSE(cps[k]["active"].get<bool>());
+        EXPECT_EQ(cps[k]["transform"]["position"], Json::array({expected[k].x, 0, expected[k].z})) << k;
+        EXPECT_EQ(cps[k]["transform"]["rotation"], Json::array({0, expected[k].yaw, 0})) << k;
+    }
+    const Json* finish = child(group, "Finish");
+    ASSERT_TRUE(finish);
+    EXPECT_EQ((*finish)["tag"], "Finish");
+    EXPECT_FALSE((*finish)["active"].get<bool>());
+    EXPECT_EQ((*finish)["transform"]["position"], Json::array({50, 0, -20}));
+    EXPECT_EQ((*finish)["children"][1]["name"], "Marker") << "child 1 is what the vehicle hides at the finish";
+
+    // The pond lies to the left of the eastward leg (north of it), clear of the 12 m road.
+    const Json& pond = (*child(group, "Hazards"))["children"][0];
+    EXPECT_EQ(pond["tag"], "Water");
+    EXPECT_EQ(pond["transform"]["position"], Json::array({30, 0, -35}));
+    EXPECT_EQ((*child(group, "Obstacles"))["children"].size(), 2u);
+}
+
+TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
+    struct Case {
+        const char* level;
+        const char* where;
+    };
+    const Case cases[] = {
+        {R"({"statment": "x", "start": [0, 0], "legs": [[0, 50]]})", "test.json: /levels/0/start:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": []})", "test.json: /levels/0/legs:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50], [10, 5]]})", "test.json: /levels/0/legs/1:"},
+        {R"({"statment": "x", "start": [0, 400, 0], "legs": [[0, 100]]})", "test.json: /levels/0/legs/0: the route leaves"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "env": 4})", "test.json: /levels/0/env:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "water": [1]})", "test.json: /levels/0/water:"},
+        {R"({"start": [0, 0, 0], "legs": [[0, 50]]})", "test.json: /levels/0/statment:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "finishTag": "Goal"})", "test.json: /levels/0/finishTag:"},
+    };
+    for (const Case& c : cases) {
+        try {
+            expand(c.level);
+            ADD_FAILURE() << "accepted " << c.level;
+        } catch (const LevelGenError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
+        }
+    }
+}
+
+}  // namespace
