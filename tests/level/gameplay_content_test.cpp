@@ -10,18 +10,22 @@
 
 #include "level/checkpoint.h"
 #include "level/checkpoint_controller.h"
+#include "level/counter_up.h"
 #include "level/level_manger.h"
 #include "level/level_properties.h"
 #include "level/trigger_object.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/packages/drive/trailer_coupling.h"
+#include "platform/packages/minimap/minimap.h"
 #include "platform/packages/drive/vehicle_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/asset_cache.h"
 #include "platform/scene/content_files.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/slider.h"
 #include "tests/support/game_world_fixture.h"
 
 namespace {
