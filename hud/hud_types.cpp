@@ -1,9 +1,11 @@
 #include "hud/hud_types.h"
 
+#include "hud/back_key.h"
 #include "hud/ui_manager_object.h"
 #include "platform/core/type_registry.h"
 
 void registerHudTypes(platform::TypeRegistry& r) {
     if (!r.beginModule("hud")) return;
     r.component<UIManagerObject>("UIManagerObject");
+    r.component<BackKey>("BackKey");
 }
