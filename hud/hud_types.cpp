@@ -1,5 +1,6 @@
 #include "hud/hud_types.h"
 
+#include "hud/back_key.h"
 #include "hud/fail_continue_timer.h"
 #include "hud/first_time_game.h"
 #include "hud/level_complete_script.h"
@@ -32,4 +33,5 @@ void registerHudTypes(platform::TypeRegistry& r) {
     r.component<MakeActiveTutorial>("MakeActiveTutorial");
     r.component<UIGameController>("UIGameController");
     r.component<ShowRandomButton>("ShowRandomButton");
+    r.component<BackKey>("BackKey");
 }

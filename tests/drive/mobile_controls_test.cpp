@@ -105,16 +105,18 @@ INSTANTIATE_TEST_SUITE_P(Controls, SchemeTest, testing::ValuesIn(kSchemes),
                          [](const testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MobileControlsTest, HandbrakeAndNitroKeys) {
-    input->keyEvent(Key::Space, true);
-    input->keyEvent(Key::LeftShift, true);
-    frames(2);
-    EXPECT_EQ(vehicle->handbrakeInput, 1.0f);
-    EXPECT_TRUE(vehicle->nitroInput);
-    input->keyEvent(Key::Space, false);
-    input->keyEvent(Key::LeftShift, false);
-    frames(2);
-    EXPECT_EQ(vehicle->handbrakeInput, 0.0f);
-    EXPECT_FALSE(vehicle->nitroInput);
+    for (Key nitroKey : {Key::LeftShift, Key::N}) {
+        input->keyEvent(Key::Space, true);
+        input->keyEvent(nitroKey, true);
+        frames(2);
+        EXPECT_EQ(vehicle->handbrakeInput, 1.0f);
+        EXPECT_TRUE(vehicle->nitroInput) << platform::keyName(nitroKey);
+        input->keyEvent(Key::Space, false);
+        input->keyEvent(nitroKey, false);
+        frames(2);
+        EXPECT_EQ(vehicle->handbrakeInput, 0.0f);
+        EXPECT_FALSE(vehicle->nitroInput) << platform::keyName(nitroKey);
+    }
 }
 
 TEST_F(MobileControlsTest, SwitchControlsCyclesAndWritesThroughTheHook) {

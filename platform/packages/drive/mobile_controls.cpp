@@ -51,6 +51,7 @@ void MobileControls::start() {
     if (bound != &js) {
         js.bindKey(Key::Space, "Handbrake");
         js.bindKey(Key::LeftShift, "Nitro");
+        js.bindKey(Key::N, "Nitro");
         bound = &js;
     }
 }

@@ -7,7 +7,7 @@
 //   1 steering wheel: the on-screen wheel feeds the "Horizontal" axis, pedals as buttons;
 //   2 tilt: the accelerometer's x steers, pedals as buttons;
 //   3 joystick: the on-screen joystick's "Horizontal" and "Vertical" axes.
-// In every scheme the keyboard (arrows/WASD on the axes, Space "Handbrake", Left Shift
+// In every scheme the keyboard (arrows/WASD on the axes, Space "Handbrake", N or Left Shift
 // "Nitro") and a gamepad (stick, triggers, A handbrake, X nitrous) work as well; on a desktop
 // the keys stand in for the tilt.
 //
