@@ -9,6 +9,8 @@
 #include "hud/money_counter_auto.h"
 #include "hud/money_counter_base.h"
 #include "hud/money_counter_fail.h"
+#include "hud/player.h"
+#include "hud/rank_manager.h"
 #include "hud/reviwe_fail.h"
 #include "hud/show_random_button.h"
 #include "hud/star_active.h"
@@ -34,4 +36,6 @@ void registerHudTypes(platform::TypeRegistry& r) {
     r.component<UIGameController>("UIGameController");
     r.component<ShowRandomButton>("ShowRandomButton");
     r.component<BackKey>("BackKey");
+    r.record<Player>("Player");
+    r.component<RankManager>("RankManager");
 }
