@@ -150,6 +150,32 @@ TEST_F(MobileControlsTest, StartReadsTheStoredScheme) {
     EXPECT_EQ(odd->controlScheme, 0) << "a stored value out of range is not taken";
 }
 
+TEST_F(MobileControlsTest, OnlyTheChosenSchemesControlsShow) {
+    // Arrows, wheel, (tilt has none), joystick.
+    std::vector<platform::GameObject*> groups;
+    for (const char* name : {"Arrows", "Wheel", "Joystick"}) {
+        groups.push_back(world->createObject(name));
+        groups.back()->transform().setParent(&controls->gameObject().transform());
+    }
+    controls->schemeControls = {groups[0], groups[1], nullptr, groups[2]};
+    auto shown = [&] {
+        std::string s;
+        for (platform::GameObject* g : groups) s += g->activeSelf() ? '1' : '0';
+        return s;
+    };
+    MobileControls::setSchemeSource([] { return 3; });
+    controls->start();
+    EXPECT_EQ(shown(), "001") << "the stored scheme's controls when the controls start";
+    controls->SetControlScheme(1);
+    EXPECT_EQ(shown(), "010");
+    controls->SetControlScheme(2);
+    EXPECT_EQ(shown(), "000") << "tilting needs no on-screen steering";
+    controls->SetControlScheme(7);
+    EXPECT_EQ(shown(), "000") << "an unknown scheme changes nothing";
+    controls->SwitchControls();
+    EXPECT_EQ(shown(), "100");
+}
+
 TEST_F(MobileControlsTest, HiddenControlsLetGoOfThePedals) {
     input->keyEvent(Key::W, true);
     frames(1);

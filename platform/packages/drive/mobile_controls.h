@@ -15,6 +15,7 @@
 // read the source when they start and write through the hook when SwitchControls changes it.
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -34,6 +35,9 @@ public:
     Ref<VehicleController> vehicle;  // null: the active player vehicle
     float tiltSensitivity = 2.5f;   // steer per g of sideways tilt
     float tiltDeadZone = 0.05f;     // g
+    // The on-screen controls of each scheme, by scheme index (an entry may be empty: tilt has
+    // none); only the chosen scheme's are shown. Controls every scheme uses sit outside them.
+    std::vector<Ref<GameObject>> schemeControls;
 
     // The game's settings: values outside 0–3 leave the scheme as it is.
     void SetControlScheme(int scheme);
@@ -52,6 +56,7 @@ public:
     void onDisable() override;
 
 private:
+    void showSchemeControls();
     static std::function<void(int)>& store();
     static std::function<int()>& source();
 };
