@@ -1,7 +1,7 @@
 #include "hud/first_time_game.h"
 
 #include "ads/adscaller_zel.h"
-#include "hud/typed_characters.h"
+#include "hud/type_out.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -35,15 +35,7 @@ void FirstTimeGame::StartText() {
 }
 
 platform::Routine FirstTimeGame::TextSteps(std::string ObjectiveStatments) {
-    const platform::Ref<platform::AudioSource> source = getComponent<platform::AudioSource>();
-    if (!source && ticksound) platform::log::error(platform::describeObject(this) + ": no AudioSource for the tick sound");
-    if (objectiveText) objectiveText->text.clear();
-    co_await platform::WaitForRealSeconds{kLeadIn};
-    for (const std::string& character : typedCharacters(ObjectiveStatments)) {
-        if (objectiveText) objectiveText->text += character;
-        co_await platform::WaitForRealSeconds{kPerCharacter};
-        if (source && ticksound) source->PlayOneShot(ticksound.get());
-    }
+    co_await typeOut(*this, objectiveText, ticksound, std::move(ObjectiveStatments), {kLeadIn, kPerCharacter});
 }
 
 void FirstTimeGame::describe(platform::TypeBuilder<FirstTimeGame>& t) {

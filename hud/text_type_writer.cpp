@@ -1,6 +1,6 @@
 #include "hud/text_type_writer.h"
 
-#include "hud/typed_characters.h"
+#include "hud/type_out.h"
 #include "level/level_manger.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -20,15 +20,7 @@ void TextTypeWriter::onEnable() {
 }
 
 platform::Routine TextTypeWriter::TextSteps(std::string ObjectiveStatments) {
-    const platform::Ref<platform::AudioSource> source = getComponent<platform::AudioSource>();
-    if (!source && ticksound) platform::log::error(platform::describeObject(this) + ": no AudioSource for the tick sound");
-    if (objectiveText) objectiveText->text.clear();
-    co_await platform::WaitForRealSeconds{kLeadIn};
-    for (const std::string& character : typedCharacters(ObjectiveStatments)) {
-        if (objectiveText) objectiveText->text += character;
-        co_await platform::WaitForRealSeconds{kPerCharacter};
-        if (source && ticksound) source->PlayOneShot(ticksound.get());
-    }
+    co_await typeOut(*this, objectiveText, ticksound, std::move(ObjectiveStatments), {kLeadIn, kPerCharacter});
     co_await platform::WaitForRealSeconds{kHold};
     if (LevelManger* level = LevelManger::instance.get())
         level->GamePlayRespawn();
