@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "level/counter_up.h"
@@ -23,6 +24,7 @@ struct Format {
     int minutes;
     float secondsAfter;
 };
+void PrintTo(const Format& f, std::ostream* os) { *os << f.time; }
 
 class CounterUpFormatTest : public CounterUpTest, public testing::WithParamInterface<Format> {};
 
@@ -45,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Times, CounterUpFormatTest,
                                          Format{5.7f, 7, "00:05:07", "00:05", 0, 5.7f},
                                          Format{0, 0, "00:00:00", "00:00", 0, 0},
                                          Format{59.99f, 42.6f, "00:59:42", "00:59", 0, 59.99f},
-                                         Format{3725, 100, "62:05:100", "62:05", 62, 5}));
+                                         Format{3725, 100, "62:05:100", "62:05", 62, 5}),
+                         [](const testing::TestParamInfo<Format>& info) {
+                             std::string name = info.param.time;
+                             std::erase(name, ':');
+                             return "Shows" + name;
+                         });
 
 TEST_F(CounterUpTest, CountsGameTimeUntilStoppedAndStandsStillAtTimeScaleZero) {
     CounterUp* clock = make();

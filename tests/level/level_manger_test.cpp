@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -235,6 +236,7 @@ struct LevelChoice {
     int group;
     bool complains;  // a line about the stored level
 };
+void PrintTo(const LevelChoice& c, std::ostream* os) { *os << "level " << c.stored; }
 
 class LevelChoiceTest : public LevelMangerTest, public testing::WithParamInterface<LevelChoice> {};
 
@@ -260,7 +262,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelChoiceTest,
                          testing::Values(LevelChoice{1, 0, false}, LevelChoice{2, 1, false},
                                          LevelChoice{46, 45, false}, LevelChoice{47, 0, false},
                                          LevelChoice{120, 0, false}, LevelChoice{0, 0, true},
-                                         LevelChoice{-3, 0, true}));
+                                         LevelChoice{-3, 0, true}),
+                         [](const testing::TestParamInfo<LevelChoice>& info) {
+                             const int n = info.param.stored;
+                             return (n < 0 ? "Minus" + std::to_string(-n) : "Level" + std::to_string(n));
+                         });
 
 // ---------------------------------------------------------------- series and environment
 
@@ -269,6 +275,7 @@ struct SeriesCase {
     bool flyStartsActive;
     bool flyAfter;
 };
+void PrintTo(const SeriesCase& c, std::ostream* os) { *os << "series " << c.series; }
 
 class SeriesTest : public LevelMangerTest, public testing::WithParamInterface<SeriesCase> {};
 
@@ -287,7 +294,11 @@ TEST_P(SeriesTest, GroundSeriesHidesTheTakeOffButtonAndTheWingedOneLeavesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Series, SeriesTest,
                          testing::Values(SeriesCase{0, true, false}, SeriesCase{1, true, true},
-                                         SeriesCase{1, false, false}));
+                                         SeriesCase{1, false, false}),
+                         [](const testing::TestParamInfo<SeriesCase>& info) {
+                             return "Series" + std::to_string(info.param.series) +
+                                    (info.param.flyStartsActive ? "FlyShown" : "FlyHidden");
+                         });
 
 TEST_F(LevelMangerTest, AnEnvironmentOutsideTheFourShowsTheFirst) {
     mission(1);
@@ -350,6 +361,7 @@ struct CoinCase {
     bool free;
     int balanceAfter;
 };
+void PrintTo(const CoinCase& c, std::ostream* os) { *os << (c.free ? "free drive" : "mission"); }
 
 class CoinTest : public LevelMangerTest, public testing::WithParamInterface<CoinCase> {};
 
@@ -364,7 +376,10 @@ TEST_P(CoinTest, FreeDriveBanksEachPickupAndMissionsOnlyCount) {
     EXPECT_EQ(PrefsManager::GetCoinsValue(), c.balanceAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CoinTest, testing::Values(CoinCase{true, 375}, CoinCase{false, 300}));
+INSTANTIATE_TEST_SUITE_P(Modes, CoinTest, testing::Values(CoinCase{true, 375}, CoinCase{false, 300}),
+                         [](const testing::TestParamInfo<CoinCase>& info) {
+                             return std::string(info.param.free ? "FreeDrive" : "Mission");
+                         });
 
 TEST_F(LevelMangerTest, CoinRefreshBringsEveryCoinBackEachEightSeconds) {
     freeDrive();
@@ -434,6 +449,7 @@ struct RespawnCase {
     int entry;          // -1: the start marker
     bool trailerSeated; // the trailer put back straight behind the truck
 };
+void PrintTo(const RespawnCase& c, std::ostream* os) { *os << c.name; }
 
 class RespawnTest : public LevelMangerTest, public testing::WithParamInterface<RespawnCase> {};
 
@@ -628,6 +644,7 @@ struct FaultCase {
     int group;                        // content group played; -1 in free drive
     bool atOwnPose;                   // the vehicle stands on the controller's pose
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class FaultTest : public LevelMangerTest, public testing::WithParamInterface<FaultCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "level/level_data.h"
@@ -22,6 +23,7 @@ struct Spawn {
     int storedAfter;
     const char* logged;  // "" for no error line
 };
+void PrintTo(const Spawn& c, std::ostream* os) { *os << "level " << c.stored; }
 
 class LevelSpawningTest : public testsupport::GameWorldFixture, public testing::WithParamInterface<Spawn> {};
 
@@ -55,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSpawningTest,
                          testing::Values(Spawn{3, 20, "Level3", 3, ""}, Spawn{19, 20, "Level19", 19, ""},
                                          Spawn{20, 20, "Level1", 1, ""}, Spawn{33, 20, "Level1", 1, ""},
                                          Spawn{0, 20, "Level1", 0, "stored level 0"},
-                                         Spawn{7, 5, "", 7, "level 7 has no template"}));
+                                         Spawn{7, 5, "", 7, "level 7 has no template"}),
+                         [](const testing::TestParamInfo<Spawn>& info) {
+                             return "Stored" + std::to_string(info.param.stored) + "Of" +
+                                    std::to_string(info.param.templates);
+                         });
 
 }  // namespace

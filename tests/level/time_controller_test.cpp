@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "hud/ui_manager_object.h"
@@ -24,6 +25,14 @@ struct Label {
     float time;
     const char* text;
 };
+void PrintTo(const Label& l, std::ostream* os) { *os << l.text; }
+
+std::string labelName(const Label& l) {
+    std::string name = "Shows";
+    for (const char* c = l.text; *c; ++c)
+        if (*c >= '0' && *c <= '9') name += *c;
+    return name + (l.time < 0 ? "FromNegative" : "");
+}
 
 class CountdownLabelTest : public testing::TestWithParam<Label> {};
 
@@ -34,7 +43,8 @@ TEST_P(CountdownLabelTest, MinutesAfterALeadingZeroAndTwoDigitSeconds) {
 INSTANTIATE_TEST_SUITE_P(Remaining, CountdownLabelTest,
                          testing::Values(Label{125.7f, "02:05"}, Label{90, "01:30"}, Label{59.99f, "00:59"},
                                          Label{9.5f, "00:09"}, Label{0, "00:00"}, Label{-0.4f, "00:00"},
-                                         Label{600, "010:00"}));
+                                         Label{600, "010:00"}),
+                         [](const testing::TestParamInfo<Label>& info) { return labelName(info.param); });
 
 class ElapsedLabelTest : public testing::TestWithParam<Label> {};
 
@@ -44,7 +54,8 @@ TEST_P(ElapsedLabelTest, ALeadingZeroOnlyFromTheFirstWholeMinute) {
 
 INSTANTIATE_TEST_SUITE_P(Elapsed, ElapsedLabelTest,
                          testing::Values(Label{65, "01 : 05"}, Label{42, "0 : 42"}, Label{0, "0 : 00"},
-                                         Label{59.9f, "0 : 59"}, Label{60, "01 : 00"}, Label{600.5f, "010 : 00"}));
+                                         Label{59.9f, "0 : 59"}, Label{60, "01 : 00"}, Label{600.5f, "010 : 00"}),
+                         [](const testing::TestParamInfo<Label>& info) { return labelName(info.param); });
 
 // ---------------------------------------------------------------- running
 
@@ -162,6 +173,7 @@ struct Reward {
     void (TimeController::*op)();
     float seconds;
 };
+void PrintTo(const Reward& r, std::ostream* os) { *os << r.name; }
 
 class TimeRewardTest : public TimeControllerTest, public testing::WithParamInterface<Reward> {};
 
