@@ -10,6 +10,7 @@
 #include "level/level_spawning_manager.h"
 #include "level/look_at_target_controller.h"
 #include "level/race_position_tracker.h"
+#include "level/time_controller.h"
 #include "level/trigger_object.h"
 #include "platform/core/type_registry.h"
 
@@ -26,4 +27,5 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     r.component<Checkpoint>("Checkpoint");
     r.component<CheckpointController>("CheckpointController");
     r.component<RacePositionTracker>("RacePositionTracker");
+    r.component<TimeController>("TimeController");
 }
