@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/packages/analytics/analytics.h"
 #include "platform/system/data_folder.h"
+#include "hud/money_counter_add.h"
 #include "level/level_manger.h"
 #include "progress/prefs_manager.h"
 
@@ -27,16 +28,27 @@ constexpr const platform::NamedCall& byName(std::string_view type) {
     throw "not in Data::kNamedCalls";
 }
 
-constexpr const platform::NamedCall& kDoubleReward = byName("MoneyCounterAdd");
 constexpr const platform::NamedCall& kStoreVideo = byName("StoreScript");
 constexpr const platform::NamedCall& kDailyDouble = byName("DailyRewardsInterface");
+
+// The level reward once more, to the counter of the complete panel that is open.
+void payDoubleReward() {
+    if (platform::World* world = platform::World::currentOrNull()) {
+        for (MoneyCounterAdd* counter : world->findObjectsOfType<MoneyCounterAdd>()) {
+            if (!counter->enabled()) continue;
+            counter->DoubleReward();
+            return;
+        }
+    }
+    platform::log::error("reward for request 4: no MoneyCounterAdd on an open complete panel; nothing paid");
+}
 
 }  // namespace
 
 void Data::RewardedAdWatched() {
     try {
         if (AdType == 1) PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + 1000);
-        if (AdType == 4) kDoubleReward.run();
+        if (AdType == 4) payDoubleReward();
         if (AdType == 8) {
             kDailyDouble.run();
         } else if (AdType == 6) {

@@ -20,7 +20,6 @@ public:
     // The rewards paid into components not written yet go by name until each lands; then its
     // entry goes and the code calls the component directly.
     static constexpr platform::NamedCall kNamedCalls[] = {
-        {.type = "MoneyCounterAdd", .name = "DoubleReward", .awaitingType = true},          // 4
         {.type = "StoreScript", .name = "WatchStatus", .awaitingType = true},              // 6
         {.type = "DailyRewardsInterface", .name = "Close2xReward", .awaitingType = true},  // 8
     };

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/game/level_choice.h"
 #include "app/game/options.h"
 #include "app/game/session.h"
 #include "app/scenario/script.h"
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::log::setOutputLevel(options->logLevel);
+    // The chosen level is checked against the content before the data folder is opened: a
+    // refused choice leaves the store as it was.
+    switch (checkLevelChoice(*options, GameSession::contentDir(*options), error)) {
+        case LevelChoiceCheck::Fine: break;
+        case LevelChoiceCheck::Refused: std::cerr << "crude-courier: " << error << "\n"; return 2;
+        case LevelChoiceCheck::ContentBroken: std::cerr << "crude-courier: " << error << "\n"; return 1;
+    }
     // The script is read before anything is opened: a script that cannot run changes nothing.
     scenario::Script script;
     if (!options->script.empty()) {

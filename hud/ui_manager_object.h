@@ -7,6 +7,7 @@
 // loads the menu or the gameplay scene again.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,7 +19,9 @@ namespace platform {
 class Text;
 }
 
+class LevelManger;
 class LevelSpawningManager;
+class SoundManager;
 
 class UIManagerObject : public platform::Component {
 public:
@@ -110,4 +113,20 @@ public:
     void SetTimeZero();
     void HideCheckPointDialog();
     void MakeDialogOff();
+
+private:
+    platform::Routine ShutterFlash();
+    // Switches a panel object; a missing one is reported once and skipped.
+    void setActive(const platform::Ref<platform::GameObject>& object, std::string_view field, bool active);
+    void setText(const platform::Ref<platform::Text>& text, std::string_view field, const std::string& value);
+    void setDialogText(const std::string& value);
+    LevelManger* levelController();
+    SoundManager* sounds();
+    void playClick();
+    void loadScene(const char* sceneName);
+    std::string progressionName() const;
+    // One log line per missing thing for the life of this panel manager.
+    void reportOnce(std::string_view what, std::string_view problem);
+
+    std::vector<std::string> reported_;
 };

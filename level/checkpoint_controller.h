@@ -31,4 +31,11 @@ public:
     void OffObjects(bool value);
     void SetCurrentCheckpoint(Checkpoint* checkpoint);
     void CheckpointActivated();
+
+private:
+    void bindArrow();
+    // Hides the current checkpoint and takes this controller's advance off its list.
+    void releaseCurrent();
+
+    int listenerToken_ = 0;  // this controller's listener on the current checkpoint
 };

@@ -21,4 +21,9 @@ public:
     void update() override;
     std::string GetTime();
     std::string GetTimeForEvent();
+
+private:
+    // Picks the third group when the scene's value is out of range and folds whole minutes
+    // out of the seconds.
+    void fold();
 };

@@ -7,6 +7,7 @@
 // the vehicle at station markers and releases it, finishes the trailer hookup, respawns the
 // vehicle after a failure and banks coins in free drive.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -14,13 +15,16 @@
 #include "platform/core/type_builder_fwd.h"
 
 namespace platform {
+class Animator;
 class Image;
 class Minimap;
+class Rigidbody;
 class Slider;
 }  // namespace platform
 
 class CounterUp;
 class LevelProperties;
+class TriggerObject;
 
 class LevelManger : public platform::Component {
 public:
@@ -72,4 +76,29 @@ public:
     void FlyEndEnable();
     void RemoveAudioSource();
     platform::Routine ActiveCoin();
+
+private:
+    // Set-up steps.
+    LevelProperties* chooseLevelGroup();
+    platform::GameObject* vehicleTemplate();
+    void spawnVehicle(platform::Transform* marker, const char* markerName);
+    void showEnvironment(int env);
+
+    // The spawned vehicle's parts; null when the scene lacks them.
+    TriggerObject* router() const;
+    platform::Rigidbody* vehicleBody() const;
+    platform::Rigidbody* trailerRigidbody() const;
+    platform::Transform* trailerTransform() const;
+    platform::Animator* lidAnimator() const;
+
+    void placeVehicle(const platform::Transform& marker);
+    void holdAtStation(platform::Transform* position);
+    void reseatTrailer();
+    bool levelHasTrailer() const;
+    platform::Transform* startMarker() const;
+    void showRespawnLabel(const std::string& text);
+    void logError(const std::string& what) const;
+
+    std::string where_ = "free mode";  // "level 12" in missions, for the log
+
 };

@@ -9,6 +9,8 @@
 #include "level/level_properties.h"
 #include "level/level_spawning_manager.h"
 #include "level/look_at_target_controller.h"
+#include "level/race_position_tracker.h"
+#include "level/time_controller.h"
 #include "level/trigger_object.h"
 #include "platform/core/type_registry.h"
 
@@ -24,4 +26,6 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     r.component<LookAtTargetController>("LookAtTargetController");
     r.component<Checkpoint>("Checkpoint");
     r.component<CheckpointController>("CheckpointController");
+    r.component<RacePositionTracker>("RacePositionTracker");
+    r.component<TimeController>("TimeController");
 }

@@ -6,6 +6,8 @@
 // (chassis, trailer, second trailer, flying body, wings) that other components switch.
 // Tags it does not know belong to other components and are ignored here.
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/event_channel.h"
 #include "platform/core/ref.h"
@@ -14,6 +16,8 @@
 namespace platform {
 class Image;
 }
+
+class UIManagerObject;
 
 class TriggerObject : public platform::Component {
 public:
@@ -60,4 +64,16 @@ public:
     void OffLapObject();
     void OffAllSoubnds();
     void failcheck();
+
+private:
+    void finish(platform::GameObject& finishObject, bool brake);
+    void stopDriving();
+    void pickCoin(platform::GameObject& coin);
+    void passCheckpoint(platform::GameObject& checkpoint);
+    void hold(platform::GameObject& zone, float step, const platform::EventChannel<>& done);
+    // The panel manager for a request, or null with one log line saying which request is lost.
+    UIManagerObject* panels(const char* request) const;
+    void complain(const std::string& what) const;
+
+    bool reportedNoFiller_ = false;
 };

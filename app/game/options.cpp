@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 const char* usageText() {
@@ -9,6 +10,7 @@ const char* usageText() {
            "                     [--seconds S] [--seed N] [--scene NAME|INDEX] [--log-level LEVEL]\n"
            "                     [--fullscreen] [--vsync on|off] [--size WxH]\n"
            "                     [--screenshot FILE.png [--screenshot-frames N]] [--report-first-frame]\n"
+           "                     [--level N] [--series 0|1] [--vehicle V] [--mode free|challange]\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
            "  --data-dir DIR  keep the store and the log in DIR instead of the user's data folder\n"
@@ -27,6 +29,13 @@ const char* usageText() {
            "                  (default 5, at most 1000000), then exit; F12 in play writes\n"
            "                  screenshot-N.png to the data folder\n"
            "  --report-first-frame  print how long after the start the first frame was shown\n"
+           "  --level N       the level to play (1 or more)\n"
+           "  --series 0|1    its series: 0 the ground missions, 1 the winged missions\n"
+           "  --vehicle V     the vehicle: an index into the gameplay scene's vehicle list, from 0\n"
+           "  --mode M        free (free drive) or challange (the missions)\n"
+           "                  each is stored as the menu stores it, before the first scene loads;\n"
+           "                  with any of them and no --scene the game goes from the start-up\n"
+           "                  scene straight to the gameplay scene\n"
            "\n"
            "Without a display the game says so and runs headless instead (a screenshot then fails).\n";
 }
@@ -46,6 +55,13 @@ std::optional<uint64_t> parseCount(const std::string& v) {
     for (char c : v)
         if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
     return std::stoull(v);
+}
+
+// A whole number that fits an int: the store keeps 32-bit values.
+std::optional<int> parseInt(const std::string& v) {
+    const auto n = parseCount(v);
+    if (!n || *n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 bool parseSize(const std::string& v, int& width, int& height) {
@@ -169,6 +185,39 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.scene = *v;
+        } else if (arg == "--level") {
+            auto v = value("--level");
+            if (!v) return std::nullopt;
+            o.level = parseInt(*v);
+            if (!o.level || *o.level < 1) {
+                error = "--level needs a level number of 1 or more, got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--series") {
+            auto v = value("--series");
+            if (!v) return std::nullopt;
+            if (*v != "0" && *v != "1") {
+                error = "--series takes 0 (ground missions) or 1 (winged missions), got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.series = *v == "1" ? 1 : 0;
+        } else if (arg == "--vehicle") {
+            auto v = value("--vehicle");
+            if (!v) return std::nullopt;
+            // Whether it is past the vehicle list is known only from the content (checkLevelChoice).
+            o.vehicle = parseInt(*v);
+            if (!o.vehicle) {
+                error = "--vehicle needs a vehicle index of 0 or more, got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--mode") {
+            auto v = value("--mode");
+            if (!v) return std::nullopt;
+            if (*v != "free" && *v != "challange") {
+                error = "--mode takes free or challange, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.mode = *v;
         } else if (arg == "--report-first-frame") {
             o.reportFirstFrame = true;
         } else {

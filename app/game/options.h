@@ -30,6 +30,15 @@ struct Options {
     int screenshotFrames = 5;       // --screenshot-frames N
     std::string scene;              // --scene NAME|INDEX: the first scene instead of index 0
     bool reportFirstFrame = false;  // --report-first-frame: print when the first frame was shown
+
+    // The level to play, as the menu would hand it over; stored before the first scene loads.
+    std::optional<int> level;        // --level N: 1 or more
+    std::optional<int> series;       // --series 0|1: ground or winged missions
+    std::optional<int> vehicle;      // --vehicle V: an index into the gameplay scene's vehicles
+    std::optional<std::string> mode; // --mode free|challange
+
+    // Any of the four given: the run goes to the gameplay scene unless --scene says otherwise.
+    bool choosesLevel() const { return level || series || vehicle || mode; }
 };
 
 // Parses the arguments; on a bad argument returns nothing and sets `error` to a message that

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/game/game_types.h"
+#include "app/game/level_choice.h"
 #include "app/scenario/input_command.h"
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
@@ -34,14 +35,20 @@
 
 std::filesystem::path GameSession::defaultContentDir() { return CC_CONTENT_DIR; }
 
+std::filesystem::path GameSession::contentDir(const Options& options) {
+    return options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
+}
+
 GameSession::GameSession(const Options& options, std::unique_ptr<platform::RenderDevice> device, int width,
                          int height)
-    : firstScene_(options.scene) {
+    : firstScene_(options.scene), toGameplay_(options.scene.empty() && options.choosesLevel()) {
     const std::filesystem::path data = platform::openDataFolder(options.dataDir);
     platform::setDataFolder(data);
     platform::log::setFile(data / "crude-courier.log");
     platform::setStore(platform::Store::open(data / "prefs.db"));
     registerGameTypes();
+    // Before any scene: the gameplay scene reads these when it is created.
+    storeLevelChoice(options);
 
     world_ = std::make_unique<platform::World>();
     world_->random().setSeed(options.seed);
@@ -63,8 +70,7 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     }
     if (!sound) sound = std::make_unique<platform::SilentAudioBackend>();
     audio_ = std::make_unique<platform::AudioSystem>(*world_, std::move(sound));
-    const std::filesystem::path content =
-        options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
+    const std::filesystem::path content = contentDir(options);
     // House ads; headless runs close them on their own so scripts run unattended.
     platform::ads::AdNetworkService::install(
         *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), options.headless);
@@ -120,6 +126,7 @@ int GameSession::runScript(const scenario::Script& script, std::ostream& out) {
 void GameSession::loadFirstScene() {
     if (firstScene_.empty()) {
         scenes_->loadNow(0);
+        if (toGameplay_) scenes_->loadNow(kGameplayScene);
         return;
     }
     const bool index = std::all_of(firstScene_.begin(), firstScene_.end(),

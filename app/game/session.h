@@ -46,13 +46,16 @@ public:
     // seconds outside 0 to kMaxRunSeconds.
     int runHeadless(double seconds, std::ostream& out);
 
-    // Loads the first scene: --scene's (a build-list name or index), else index 0. Throws
-    // SceneError.
+    // Loads the first scene: --scene's (a build-list name or index), else index 0; when the
+    // options chose a level (and no --scene), the start-up scene and then the gameplay scene,
+    // so that the start-up services are there to be kept alive. Throws SceneError.
     void loadFirstScene();
     // The picture and the UI's screen take this size in pixels.
     void resizeScreen(int width, int height);
 
     static std::filesystem::path defaultContentDir();
+    // --content's folder, else the default.
+    static std::filesystem::path contentDir(const Options& options);
 
 private:
     std::unique_ptr<platform::World> world_;
@@ -68,4 +71,5 @@ private:
     // Follows Application::SetQualityLevel.
     std::unique_ptr<platform::RenderSystem> render_;
     std::string firstScene_;
+    bool toGameplay_ = false;
 };

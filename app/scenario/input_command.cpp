@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/scenario/runner.h"
+#include "platform/input/input.h"
+#include "platform/input/key.h"
 #include "platform/input/virtual_input.h"
 
 namespace scenario {
@@ -23,8 +25,25 @@ void addInputCommand(Runner& runner) {
             else if (action == "down") virtualInput.tapButton(platform::InputSource::Script, name);
             else if (action == "up") virtualInput.releaseButton(platform::InputSource::Script, name);
             else throw ScriptError("expected hold, down or up, got '" + action + "'");
+        } else if (kind == "key") {
+            const platform::Key key = platform::keyFromName(name);
+            if (key == platform::Key::Unknown) throw ScriptError("unknown key '" + name + "'");
+            platform::Input& keyboard = platform::Input::current();
+            const std::string action = args.word();
+            if (action == "hold") {
+                keyboard.keyEvent(key, true);
+            } else if (action == "down") {
+                // Down and up before the same poll: pressed and released in one frame.
+                keyboard.keyEvent(key, true);
+                keyboard.keyEvent(key, false);
+            } else if (action == "up") {
+                keyboard.keyEvent(key, false);
+            } else {
+                throw ScriptError("expected hold, down or up, got '" + action + "'");
+            }
         } else {
-            throw ScriptError("expected 'input axis NAME VALUE' or 'input button NAME hold|down|up'");
+            throw ScriptError(
+                "expected 'input axis NAME VALUE', 'input button NAME hold|down|up' or 'input key NAME hold|down|up'");
         }
         if (!args.atEnd()) throw ScriptError("unexpected text: " + args.rest());
     });

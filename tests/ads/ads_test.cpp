@@ -176,8 +176,9 @@ TEST_F(AdsTest, ClosingAVideoEarlyPaysNothing) {
 }
 
 TEST_F(AdsTest, RouterPaysCoinsAndLeavesRewardsWithoutATargetUnpaid) {
-    // Codes 4, 6 and 8 pay into components not written yet, and code 5 into a level controller
-    // that is not there: the router names the missing one, once, and changes nothing.
+    // Codes 6 and 8 pay into components not written yet, code 4 into a complete panel that is
+    // not open and code 5 into a level controller that is not there: the router names the
+    // missing one, once, and changes nothing.
     struct Case {
         int code;
         int coins;

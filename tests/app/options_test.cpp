@@ -26,6 +26,15 @@ std::string describe(const Options& o) {
       << " size=" << o.width << "x" << o.height << " screenshot=" << o.screenshot
       << " screenshotFrames=" << o.screenshotFrames << " scene=" << o.scene
       << " reportFirstFrame=" << o.reportFirstFrame << " logLevel=" << static_cast<int>(o.logLevel);
+    auto given = [&s](const char* name, const auto& v) {
+        s << " " << name << "=";
+        if (v) s << *v; else s << "-";
+    };
+    given("level", o.level);
+    given("series", o.series);
+    given("vehicle", o.vehicle);
+    given("mode", o.mode);
+    s << " choosesLevel=" << o.choosesLevel();
     return s.str();
 }
 
@@ -49,6 +58,7 @@ TEST(OptionsTest, DefaultsAreAVsyncedWindowOf1280x720) {
     EXPECT_EQ(o->screenshotFrames, 5);
     EXPECT_TRUE(o->scene.empty());
     EXPECT_FALSE(o->reportFirstFrame);
+    EXPECT_FALSE(o->choosesLevel()) << "no level chosen: the run starts at the start-up scene and stores nothing";
 }
 
 TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
@@ -106,6 +116,20 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
         {"a scene by build index", {"--scene", "2"}, [](Options& o) { o.scene.assign(1, '2'); }},
         {"debug lines", {"--log-level", "debug"}, [](Options& o) { o.logLevel = platform::log::Level::Debug; }},
         {"errors only", {"--log-level", "error"}, [](Options& o) { o.logLevel = platform::log::Level::Error; }},
+        {"a whole level choice",
+         {"--level", "12", "--series", "0", "--vehicle", "3", "--mode", "challange"},
+         [](Options& o) {
+             o.level = 12;
+             o.series = 0;
+             o.vehicle = 3;
+             o.mode = "challange";
+         }},
+        {"the winged series alone", {"--series", "1"}, [](Options& o) { o.series = 1; }},
+        {"the ground series alone is a choice too", {"--series", "0"}, [](Options& o) { o.series = 0; }},
+        {"the first vehicle", {"--vehicle", "0"}, [](Options& o) { o.vehicle = 0; }},
+        {"free drive", {"--mode", "free"}, [](Options& o) { o.mode = "free"; }},
+        {"the largest level", {"--level", "2147483647"}, [](Options& o) { o.level = 2147483647; }},
+        {"the last of a repeated option wins", {"--level", "3", "--level", "5"}, [](Options& o) { o.level = 5; }},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -157,6 +181,21 @@ TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
         {{"--headless", "--bogus"}, "--bogus"},
         {{"--log-level", "loud"}, "loud"},
         {{"--log-level"}, "--log-level"},
+        {{"--level", "0"}, "--level needs a level number of 1 or more, got '0'"},
+        {{"--level", "-2"}, "--level needs a level number of 1 or more, got '-2'"},
+        {{"--level", "two"}, "'two'"},
+        {{"--level", "2147483648"}, "'2147483648'"},
+        {{"--level", ""}, "--level"},
+        {{"--level"}, "--level needs a value"},
+        {{"--series", "2"}, "--series takes 0 (ground missions) or 1 (winged missions), got '2'"},
+        {{"--series", "01"}, "'01'"},
+        {{"--series", "-1"}, "'-1'"},
+        {{"--vehicle", "-1"}, "--vehicle needs a vehicle index of 0 or more, got '-1'"},
+        {{"--vehicle", "1.5"}, "'1.5'"},
+        {{"--vehicle"}, "--vehicle needs a value"},
+        {{"--mode", "challenge"}, "--mode takes free or challange, got 'challenge'"},
+        {{"--mode", "Free"}, "'Free'"},
+        {{"--mode", ""}, "--mode takes free or challange, got ''"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -169,7 +208,7 @@ TEST(OptionsTest, TheUsageListsEveryOption) {
     const std::string usage = usageText();
     for (const char* o : {"--headless", "--script", "--data-dir", "--content", "--seconds", "--seed", "--scene",
                           "--fullscreen", "--vsync", "--size", "--screenshot", "--screenshot-frames",
-                          "--report-first-frame"})
+                          "--report-first-frame", "--level", "--series", "--vehicle", "--mode", "challange"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 

@@ -105,16 +105,18 @@ INSTANTIATE_TEST_SUITE_P(Controls, SchemeTest, testing::ValuesIn(kSchemes),
                          [](const testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MobileControlsTest, HandbrakeAndNitroKeys) {
-    input->keyEvent(Key::Space, true);
-    input->keyEvent(Key::LeftShift, true);
-    frames(2);
-    EXPECT_EQ(vehicle->handbrakeInput, 1.0f);
-    EXPECT_TRUE(vehicle->nitroInput);
-    input->keyEvent(Key::Space, false);
-    input->keyEvent(Key::LeftShift, false);
-    frames(2);
-    EXPECT_EQ(vehicle->handbrakeInput, 0.0f);
-    EXPECT_FALSE(vehicle->nitroInput);
+    for (Key nitroKey : {Key::LeftShift, Key::N}) {
+        input->keyEvent(Key::Space, true);
+        input->keyEvent(nitroKey, true);
+        frames(2);
+        EXPECT_EQ(vehicle->handbrakeInput, 1.0f);
+        EXPECT_TRUE(vehicle->nitroInput) << platform::keyName(nitroKey);
+        input->keyEvent(Key::Space, false);
+        input->keyEvent(nitroKey, false);
+        frames(2);
+        EXPECT_EQ(vehicle->handbrakeInput, 0.0f);
+        EXPECT_FALSE(vehicle->nitroInput) << platform::keyName(nitroKey);
+    }
 }
 
 TEST_F(MobileControlsTest, SwitchControlsCyclesAndWritesThroughTheHook) {
@@ -146,6 +148,32 @@ TEST_F(MobileControlsTest, StartReadsTheStoredScheme) {
     auto* odd = world->createObject("OddCanvas")->addComponent<MobileControls>();
     frames(1);
     EXPECT_EQ(odd->controlScheme, 0) << "a stored value out of range is not taken";
+}
+
+TEST_F(MobileControlsTest, OnlyTheChosenSchemesControlsShow) {
+    // Arrows, wheel, (tilt has none), joystick.
+    std::vector<platform::GameObject*> groups;
+    for (const char* name : {"Arrows", "Wheel", "Joystick"}) {
+        groups.push_back(world->createObject(name));
+        groups.back()->transform().setParent(&controls->gameObject().transform());
+    }
+    controls->schemeControls = {groups[0], groups[1], nullptr, groups[2]};
+    auto shown = [&] {
+        std::string s;
+        for (platform::GameObject* g : groups) s += g->activeSelf() ? '1' : '0';
+        return s;
+    };
+    MobileControls::setSchemeSource([] { return 3; });
+    controls->start();
+    EXPECT_EQ(shown(), "001") << "the stored scheme's controls when the controls start";
+    controls->SetControlScheme(1);
+    EXPECT_EQ(shown(), "010");
+    controls->SetControlScheme(2);
+    EXPECT_EQ(shown(), "000") << "tilting needs no on-screen steering";
+    controls->SetControlScheme(7);
+    EXPECT_EQ(shown(), "000") << "an unknown scheme changes nothing";
+    controls->SwitchControls();
+    EXPECT_EQ(shown(), "100");
 }
 
 TEST_F(MobileControlsTest, HiddenControlsLetGoOfThePedals) {

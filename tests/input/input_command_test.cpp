@@ -43,6 +43,25 @@ TEST_F(InputCommandTest, AxesAndButtonsReachTheVirtualInputAtTheNextFrame) {
     EXPECT_TRUE(virtualInput.buttonDown("FillingPark"));
 }
 
+TEST_F(InputCommandTest, KeysAreHeldTappedAndReleasedByName) {
+    ASSERT_EQ(run("input key Escape hold\nframes 1\n"), 0) << out.str();
+    EXPECT_TRUE(input.keyDown(platform::Key::Escape));
+    EXPECT_TRUE(input.key(platform::Key::Escape));
+    ASSERT_EQ(run("frames 1\n"), 0) << out.str();
+    EXPECT_TRUE(input.key(platform::Key::Escape)) << "held until released";
+    EXPECT_FALSE(input.keyDown(platform::Key::Escape));
+    ASSERT_EQ(run("input key Escape up\nframes 1\n"), 0) << out.str();
+    EXPECT_TRUE(input.keyUp(platform::Key::Escape));
+    EXPECT_FALSE(input.key(platform::Key::Escape));
+    // A tap: down and up in the same frame, nothing held after it.
+    ASSERT_EQ(run("input key LeftShift down\nframes 1\n"), 0) << out.str();
+    EXPECT_TRUE(input.keyDown(platform::Key::LeftShift));
+    EXPECT_TRUE(input.keyUp(platform::Key::LeftShift));
+    ASSERT_EQ(run("frames 1\n"), 0) << out.str();
+    EXPECT_FALSE(input.key(platform::Key::LeftShift));
+    EXPECT_FALSE(input.keyDown(platform::Key::LeftShift));
+}
+
 TEST_F(InputCommandTest, MalformedLinesStopTheScript) {
     const char* lines[] = {
         "input axis Vertical 2",
@@ -50,6 +69,10 @@ TEST_F(InputCommandTest, MalformedLinesStopTheScript) {
         "input button Filling press",
         "input wiggle Filling",
         "input button Filling hold now",
+        "input key Escape press",
+        "input key Esc down",
+        "input key Escape",
+        "input key Escape down now",
     };
     for (const char* line : lines) {
         out.str("");

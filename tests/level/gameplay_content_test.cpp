@@ -1,7 +1,7 @@
 // The gameplay scene's content: the level controller and every mission group wired as the
 // controller indexes them, and the vehicle templates drivable on the mission ground: they rest
-// on their wheels with the trailer on the hitch, and a level's first leg takes the truck from
-// its start marker through its first checkpoint.
+// on their wheels with the trailer on the hitch, and a mission spawns the truck on its start
+// marker, from where its first leg leads through the first checkpoint.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 #include "level/counter_up.h"
 #include "level/level_manger.h"
 #include "level/level_properties.h"
+#include "hud/ui_manager_object.h"
 #include "level/trigger_object.h"
+#include "progress/prefs_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/packages/drive/trailer_coupling.h"
@@ -99,7 +101,7 @@ TEST_F(GameplayContentTest, TheLevelControllerFindsEveryGroupVehicleAndObjectItI
         EXPECT_TRUE(chain->FinalPoint->compareTag("Finish") || chain->FinalPoint->compareTag("Finish1"));
         for (const auto& cp : chain->CheckpointsList) {
             ASSERT_NE(cp.get(), nullptr) << group->name();
-            EXPECT_EQ(cp->gameObject().tag(), "CheckPoint");
+            EXPECT_EQ(cp->transform().child(0)->gameObject().tag(), "CheckPoint");
         }
     }
     scenes.loadNow(0);
@@ -133,46 +135,48 @@ TEST_F(GameplayContentTest, EachTemplateRestsOnItsWheelsWithTheTrailerOnTheHitch
     }
 }
 
-TEST_F(GameplayContentTest, AFirstLegLeadsFromTheStartMarkerThroughTheFirstCheckpoint) {
-    platform::SceneManager scenes(*world, CC_CONTENT_DIR);
-    scenes.loadBuildList();
-    scenes.loadNow("GamePlayOffroad");
-    LevelManger* level = LevelManger::instance.get();
-    ASSERT_NE(level, nullptr);
-    level->driveCanvas->setActive(false);  // the on-screen controls would drive the truck instead
-    for (const int index : {0, 1, 45}) {
-        SCOPED_TRACE(index);
-        GameObject* group = level->AllLevelContent[index].get();
+TEST_F(GameplayContentTest, AMissionStartsOnItsMarkerAndItsFirstLegLeadsThroughTheFirstCheckpoint) {
+    for (const int number : {1, 2, 46}) {
+        SCOPED_TRACE(number);
+        PrefsManager::SetGameMode("challange");
+        PrefsManager::SetLevelMode(0);
+        PrefsManager::SetCurrentLevel(number);
+        PrefsManager::SetSelectedPlayerValue(0);
+        platform::SceneManager scenes(*world, CC_CONTENT_DIR);
+        scenes.loadBuildList();
+        scenes.loadNow("GamePlayOffroad");
+        LevelManger* level = LevelManger::instance.get();
+        ASSERT_NE(level, nullptr);
+        GameObject* group = level->AllLevelContent[number - 1].get();
+        ASSERT_TRUE(group->activeSelf());
+        GameObject* truck = level->selectPlayer.get();
+        ASSERT_NE(truck, nullptr);
         const LevelProperties* props = group->getComponent<LevelProperties>();
-        GameObject* env = level->EnvOffRoad[static_cast<int>(props->CurrentLevelEnv)].get();
-        env->setActive(true);
-        group->setActive(true);
-        const platform::Transform& start = props->playerposition->transform();
-        GameObject* truck = world->instantiate(*level->Players[0], start.position(), start.rotation());
+        EXPECT_TRUE(level->EnvOffRoad[static_cast<int>(props->CurrentLevelEnv)]->activeSelf());
+        frames(10);
+        UIManagerObject::instance->DisableObjectivePanel();  // the player dismisses the objective
+        level->driveCanvas->setActive(false);  // the on-screen controls would drive instead of the test
+        CheckpointController* chain = group->getComponent<CheckpointController>();
+        Checkpoint* first = chain->CheckpointsList[0].get();
+        frames(10);
+        EXPECT_TRUE(first->gameObject().activeSelf()) << "the first checkpoint is not shown";
+
         auto* drive = truck->getComponent<platform::VehicleController>();
-        const Vec3 checkpoint = group->getComponent<CheckpointController>()->CheckpointsList[0]->transform().position();
-        seconds(1);
         const Vec3 from = truck->transform().position();
+        const Vec3 checkpoint = first->transform().position();
         const Vec3 heading = Vec3{checkpoint.x - from.x, 0, checkpoint.z - from.z}.normalized();
-        EXPECT_GT(Vec3::dot(start.forward(), heading), 0.99f) << "the start marker faces away from the road";
-        const float length = Vec3::distance(Vec3{from.x, 0, from.z}, Vec3{checkpoint.x, 0, checkpoint.z});
-        bool passed = false;
-        for (int k = 0; k < 60 * 20 && !passed; ++k) {
+        EXPECT_GT(Vec3::dot(props->playerposition->transform().forward(), heading), 0.99f)
+            << "the start marker faces away from the road";
+        for (int k = 0; k < 60 * 20 && chain->CheckpointId == 0; ++k) {
             drive->SetInput(drive->speedKmh() < 30 ? 1.0f : 0.0f, 0, 0, 0);
             frame();
-            const Vec3 p = truck->transform().position();
-            passed = Vec3::dot(Vec3{p.x - from.x, 0, p.z - from.z}, heading) > length;
         }
-        EXPECT_TRUE(passed) << "the truck never reached the checkpoint";
+        EXPECT_EQ(chain->CheckpointId, 1) << "the truck never passed the first checkpoint";
         const Vec3 p = truck->transform().position();
         const Vec3 side = Vec3::cross(Vec3{0, 1, 0}, heading);
         EXPECT_LT(std::abs(Vec3::dot(Vec3{p.x - from.x, 0, p.z - from.z}, side)), 3.0f) << "off the 12 m road";
-        world->destroy(truck);
-        group->setActive(false);
-        env->setActive(false);
-        frame();
+        scenes.loadNow(0);
     }
-    scenes.loadNow(0);
 }
 
 }  // namespace

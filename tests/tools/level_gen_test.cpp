@@ -52,7 +52,9 @@ TEST(LevelGenTest, LegsLeadFromTheStartThroughTheCheckpointsToTheFinish) {
     // Each checkpoint faces back down the road, so a respawn's half turn faces onwards.
     const Where expected[] = {{10, -50, 180}, {50, -50, 270}};
     for (size_t k = 0; k < 2; ++k) {
-        EXPECT_EQ(cps[k]["tag"], "CheckPoint");
+        EXPECT_FALSE(cps[k].contains("tag")) << "the chain's own volume is not hidden by the vehicle";
+        EXPECT_EQ(cps[k]["children"][0]["tag"], "CheckPoint");
+        EXPECT_EQ(cps[k]["children"][0]["transform"]["position"], Json::array({0, 0, 3})) << "met before the chain's";
         EXPECT_FALSE(cps[k]["active"].get<bool>());
         EXPECT_EQ(cps[k]["transform"]["position"], Json::array({expected[k].x, 0, expected[k].z})) << k;
         EXPECT_EQ(cps[k]["transform"]["rotation"], Json::array({0, expected[k].yaw, 0})) << k;

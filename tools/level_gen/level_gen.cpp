@@ -168,12 +168,17 @@ private:
             // Its forward looks back along the road: a respawn turns the truck round, onto the route.
             Json cp = object("Checkpoint" + n, p.x, kGroundY, p.z, p.heading + 180);
             cp["id"] = id + "_cp" + n;
-            cp["tag"] = "CheckPoint";
             cp["active"] = false;
             cp["components"] = Json::array({trigger(vec(w, 6, 3), vec(0, 3, 0)), {{"type", "Checkpoint"}}});
+            // The bonus volume tagged "CheckPoint" lies just before the chain's own: the vehicle
+            // hides what it enters there, and the chain must still see the truck arrive.
+            Json bonus = object("Bonus", 0, 0, 3, 0);
+            bonus["tag"] = "CheckPoint";
+            bonus["components"] = Json::array({trigger(vec(w, 6, 2), vec(0, 3, 0))});
             Json ring = object("Ring", 0, 0, 0, 0);
             ring["components"] = Json::array(
                 {{{"type", "ModelRenderer"}, {"fields", {{"model", "model:models/checkpoint_ring.json"}, {"castShadows", false}}}}});
+            cp["children"].push_back(std::move(bonus));
             cp["children"].push_back(std::move(ring));
             checkpoints["children"].push_back(std::move(cp));
             chain.push_back("#" + id + "_cp" + n + ":Checkpoint");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
 #include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
@@ -31,10 +32,17 @@ void MobileControls::setSchemeSource(std::function<int()> f) { source() = std::m
 void MobileControls::SetControlScheme(int scheme) {
     if (scheme < 0 || scheme >= kSchemeCount) return;
     controlScheme = scheme;
+    showSchemeControls();
+}
+
+void MobileControls::showSchemeControls() {
+    for (size_t i = 0; i < schemeControls.size(); ++i)
+        if (GameObject* group = schemeControls[i].get()) group->setActive(static_cast<int>(i) == controlScheme);
 }
 
 void MobileControls::SwitchControls() {
     controlScheme = controlScheme >= 2 ? 0 : controlScheme + 1;
+    showSchemeControls();
     if (store()) store()(controlScheme);
 }
 
@@ -45,12 +53,14 @@ VehicleController* MobileControls::target() const {
 
 void MobileControls::start() {
     if (source()) SetControlScheme(source()());
+    showSchemeControls();
     // Each virtual input learns the keys once, however many scenes bring controls along.
     static const VirtualInput* bound = nullptr;
     VirtualInput& js = VirtualInput::current();
     if (bound != &js) {
         js.bindKey(Key::Space, "Handbrake");
         js.bindKey(Key::LeftShift, "Nitro");
+        js.bindKey(Key::N, "Nitro");
         bound = &js;
     }
 }
@@ -95,6 +105,7 @@ void MobileControls::describe(TypeBuilder<MobileControls>& t) {
         .field("vehicle", &MobileControls::vehicle)
         .field("tiltSensitivity", &MobileControls::tiltSensitivity)
         .field("tiltDeadZone", &MobileControls::tiltDeadZone)
+        .field("schemeControls", &MobileControls::schemeControls)
         .op("SetControlScheme", &MobileControls::SetControlScheme)
         .op("SwitchControls", &MobileControls::SwitchControls);
 }

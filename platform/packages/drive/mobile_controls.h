@@ -7,7 +7,7 @@
 //   1 steering wheel: the on-screen wheel feeds the "Horizontal" axis, pedals as buttons;
 //   2 tilt: the accelerometer's x steers, pedals as buttons;
 //   3 joystick: the on-screen joystick's "Horizontal" and "Vertical" axes.
-// In every scheme the keyboard (arrows/WASD on the axes, Space "Handbrake", Left Shift
+// In every scheme the keyboard (arrows/WASD on the axes, Space "Handbrake", N or Left Shift
 // "Nitro") and a gamepad (stick, triggers, A handbrake, X nitrous) work as well; on a desktop
 // the keys stand in for the tilt.
 //
@@ -15,6 +15,7 @@
 // read the source when they start and write through the hook when SwitchControls changes it.
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -34,6 +35,9 @@ public:
     Ref<VehicleController> vehicle;  // null: the active player vehicle
     float tiltSensitivity = 2.5f;   // steer per g of sideways tilt
     float tiltDeadZone = 0.05f;     // g
+    // The on-screen controls of each scheme, by scheme index (an entry may be empty: tilt has
+    // none); only the chosen scheme's are shown. Controls every scheme uses sit outside them.
+    std::vector<Ref<GameObject>> schemeControls;
 
     // The game's settings: values outside 0–3 leave the scheme as it is.
     void SetControlScheme(int scheme);
@@ -52,6 +56,7 @@ public:
     void onDisable() override;
 
 private:
+    void showSchemeControls();
     static std::function<void(int)>& store();
     static std::function<int()>& source();
 };

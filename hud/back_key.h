@@ -1,0 +1,32 @@
+#pragma once
+// BackKey: the back button of a running level (Escape on a keyboard; Android's back button
+// reads as Escape). Each press asks the panel manager to close what the player would close:
+// the pause menu (resume), else the objective panel (start driving); with no panel up it
+// pauses; over any other panel (complete, time-up, revive, fail) it does nothing.
+
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/type_builder_fwd.h"
+
+class UIManagerObject;
+
+CC_ENUM(BackAction, Nothing, HidePauseMenu, DisableObjectivePanel, ShowPauseMenu)
+
+class BackKey : public platform::Component {
+public:
+    static void describe(platform::TypeBuilder<BackKey>& t);
+
+    // What a press does with the panels as they are now.
+    static BackAction actionFor(const UIManagerObject& panels);
+
+    void update() override;
+    // One press: what the key does, also bound for on-screen back buttons.
+    void Back();
+
+private:
+    bool saidNoPanels_ = false;
+};
+
+std::string_view backActionName(BackAction action);
