@@ -47,12 +47,16 @@ protected:
 
     // A level controller holding `picked` coins of this attempt, a level paying `reward`, and a
     // clock that reads `time`.
-    LevelManger* makeLevel(int picked, int reward, const std::string& time = "01:23:45") {
+    // The controller and its clock on an inactive holder: only the fields the panels read, and
+    // a clock standing at `seconds` (its third group `hundredths`).
+    LevelManger* makeLevel(int picked, int reward, float seconds = 83, float hundredths = 45) {
         platform::GameObject* o = world->createObject("Level");
+        o->setActive(false);
         auto* props = world->createObject("LevelGroup")->addComponent<LevelProperties>();
         props->Reward = reward;
         clock = o->addComponent<CounterUp>();
-        clock->timer = time;
+        clock->secondsCount = seconds;
+        clock->MiliSecondCount = hundredths;
         auto* level = o->addComponent<LevelManger>();
         level->CurrentLevelProperties = props;
         level->coinsCounter = picked;

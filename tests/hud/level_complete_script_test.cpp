@@ -28,7 +28,7 @@ protected:
     }
 
     LevelCompleteScript* makePanel() {
-        makeLevel(0, 100, "00:42:10");
+        makeLevel(0, 100, 42, 10);
         loading = world->createObject("Loading");
         loading->setActive(false);
         child(loading, "Loader", false)->addComponent<platform::SceneLoader>();

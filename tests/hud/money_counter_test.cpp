@@ -178,7 +178,7 @@ TEST_F(MoneyCounterTest, RewardVideoPaysIntoTheOpenCompletePanelOnly) {
 
 TEST_F(MoneyCounterTest, FailPanelCountsTheAttemptAndTheTotalWithoutPaying) {
     PrefsManager::SetCoinsValue(20);
-    makeLevel(10, 500, "00:12:34");
+    makeLevel(10, 500, 12, 34);
     auto* counter = makePanel<MoneyCounterFail>(3);
     counter->AllButton = child(panel, "Buttons", false);
     world->setTimeScale(0);

@@ -255,7 +255,7 @@ TEST_P(LevelChoiceTest, StoredLevelPicksItsContentGroupAndStartMarker) {
     EXPECT_TRUE(near(vehicle(*level).position(), markerPosition(c.group)));
     EXPECT_TRUE(near(vehicle(*level).rotation(), markerRotation(c.group)));
     EXPECT_EQ(errors.contains("stored level " + std::to_string(c.stored)), c.complains) << errors.text();
-    EXPECT_EQ(errors.count("LevelManger"), c.complains ? 1 : 0) << errors.text();
+    EXPECT_EQ(errors.count("LevelManger: "), c.complains ? 1 : 0) << errors.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelChoiceTest,
@@ -655,7 +655,7 @@ TEST_P(FaultTest, LogsOneLineAndFallsBack) {
     LevelManger* level = build({}, c.edit);
     frame();
 
-    ASSERT_EQ(errors.count("LevelManger"), 1) << errors.text();
+    ASSERT_EQ(errors.count("LevelManger: "), 1) << errors.text();
     for (const std::string& piece : c.logged) EXPECT_TRUE(errors.contains(piece)) << piece << "\n" << errors.text();
     ASSERT_TRUE(level->selectPlayer);
     EXPECT_EQ(level->selectPlayer->name(), c.vehicle < 2 ? "Truck" + std::to_string(c.vehicle) : "Truck0");

@@ -197,6 +197,7 @@ TEST_F(TriggerObjectTest, FinishVolumesEndTheRunOnceAndOnlyTheFirstEntryCounts) 
 }
 
 TEST_F(TriggerObjectTest, CoinsGoToTheLevelAndCheckpointBonusesIntoTheStore) {
+    PrefsManager::SetGameMode("challange");
     PrefsManager::SetCoinsValue(300);
     TriggerObject* router = spawnTruck();
     platform::Collider* coin = volume("Coin", "coin");
@@ -206,6 +207,7 @@ TEST_F(TriggerObjectTest, CoinsGoToTheLevelAndCheckpointBonusesIntoTheStore) {
     EXPECT_TRUE(router->coinEffect->activeSelf());
     EXPECT_TRUE(router->coinEffect->getComponent<platform::ParticleSystem>()->isPlaying());
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 300) << "a mission coin is banked by the results, not here";
+    EXPECT_EQ(level->coinsCounter, 50);
     seconds(0.9);
     EXPECT_TRUE(router->coinEffect->activeSelf());
     seconds(0.2);
@@ -215,6 +217,7 @@ TEST_F(TriggerObjectTest, CoinsGoToTheLevelAndCheckpointBonusesIntoTheStore) {
     router->onTriggerEnter(*checkpoint);
     EXPECT_FALSE(checkpoint->gameObject().activeSelf());
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 350);
+    EXPECT_EQ(level->coinsCounter, 50) << "the checkpoint bonus is not the level's";
     EXPECT_TRUE(router->flyCoinEffect->activeSelf());
     EXPECT_TRUE(router->CheckpointEffect->activeSelf());
     EXPECT_TRUE(router->flyCoinEffect->getComponent<platform::ParticleSystem>()->isPlaying());
