@@ -73,7 +73,8 @@ void UIManagerObject::onEnable() {
 void UIManagerObject::start() {
     instance = this;
     currLevel = PrefsManager::GetCurrentLevel();
-    setText(timerText, "timerText", numberText(timer));
+    // A label no panel needs: a scene without one loses nothing.
+    if (platform::Text* t = timerText.get()) t->text = numberText(timer);
     platform::AudioListener::volume = PrefsManager::GetSound();
     if (SoundManager* s = sounds()) s->PlayAudio(s->BgSound.get());
     totalChance = 6;
