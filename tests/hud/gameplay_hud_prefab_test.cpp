@@ -251,12 +251,16 @@ TEST_F(GameplayHudPrefabTest, TheGamesTextsFitTheirBoxes) {
     for (const Case& c : cases) {
         GameObject* o = at(c.path);
         ASSERT_TRUE(o);
-        for (GameObject* p = o; p; p = p->transform().parent() ? &p->transform().parent()->gameObject() : nullptr)
-            p->setActive(true);
-        ui->updateLayout();
         auto* t = o->getComponent<platform::Text>();
         ASSERT_TRUE(t) << c.path;
-        if (*c.text) t->text = c.text;
+        // The panels' own components react to being shown (a typewriter empties its message, a
+        // countdown hides its withdrawal text): measure the text the game puts there.
+        const std::string sceneText = t->text;
+        for (GameObject* p = o; p; p = p->transform().parent() ? &p->transform().parent()->gameObject() : nullptr)
+            p->setActive(true);
+        o->setActive(true);
+        ui->updateLayout();
+        t->text = *c.text ? c.text : sceneText;
         ASSERT_FALSE(t->text.empty()) << c.path;
         const platform::Rect r = o->getComponent<platform::RectTransform>()->rect();
         EXPECT_LE(t->preferredHeight(), r.size().y + 0.5f) << c.path << ": \"" << t->text << "\" is too tall";
