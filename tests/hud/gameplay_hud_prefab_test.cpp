@@ -168,12 +168,20 @@ TEST_P(GameplayHudScreenTest, EveryControlOfEveryPanelIsOnScreenAndTakesItsPress
     showOnly(nullptr);
     // Flight buttons come and go with the level; show them to place them.
     at("DriveCanvas/SafeArea/Controls/Fly")->setActive(true);
-    ui->updateLayout();
-    std::vector<platform::Rect> driving, others;
-    check(at("DriveCanvas"), "driving", driving);
-    for (size_t a = 0; a < driving.size(); ++a)
-        for (size_t b = a + 1; b < driving.size(); ++b)
-            EXPECT_TRUE(driving[a].intersection(driving[b]).empty()) << "driving controls " << a << " and " << b << " overlap";
+    std::vector<platform::Rect> others;
+    // Each control scheme shows its own steering controls beside the ones every scheme has.
+    auto* schemes = at("DriveCanvas")->getComponent<platform::MobileControls>();
+    ASSERT_TRUE(schemes);
+    for (int scheme = 0; scheme < platform::MobileControls::kSchemeCount; ++scheme) {
+        schemes->SetControlScheme(scheme);
+        ui->updateLayout();
+        std::vector<platform::Rect> driving;
+        const std::string what = "driving, scheme " + std::to_string(scheme);
+        check(at("DriveCanvas"), what, driving);
+        for (size_t a = 0; a < driving.size(); ++a)
+            for (size_t b = a + 1; b < driving.size(); ++b)
+                EXPECT_TRUE(driving[a].intersection(driving[b]).empty()) << what << ": controls " << a << " and " << b << " overlap";
+    }
 
     at("DriveCanvas")->setActive(false);
     at("FlyCanvas")->setActive(true);
