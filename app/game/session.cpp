@@ -82,7 +82,12 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     } catch (const platform::SceneError& e) {
         throw std::runtime_error(std::string("cannot start: ") + e.what());
     }
-    if (!device) device = std::make_unique<platform::NullDevice>();
+    if (!device) {
+        // Nobody sees a headless picture: draw twice a second of play, so scripts still run the
+        // drawing code without it taking most of every frame.
+        device = std::make_unique<platform::NullDevice>();
+        world_->setDrawInterval(kHeadlessDrawInterval);
+    }
     render_ = std::make_unique<platform::RenderSystem>(*world_, std::move(device), width, height);
     render_->setContentFiles(&scenes_->files());
     platform::RenderSystem* render = render_.get();

@@ -24,10 +24,14 @@ struct Script;
 
 class GameSession {
 public:
+    // A headless session renders one frame in this many.
+    static constexpr int kHeadlessDrawInterval = 30;
+
     // Throws std::runtime_error with a message for the player when the game cannot start
     // (no data folder, an unreadable build list).
     // Draws with `device` into a picture of width x height pixels (the UI's screen size too);
-    // without a device (headless) the null device stands in, so rendering runs in scripts too.
+    // without a device (headless) the null device stands in, so rendering runs in scripts too
+    // (one frame in kHeadlessDrawInterval).
     explicit GameSession(const Options& options, std::unique_ptr<platform::RenderDevice> device = nullptr,
                          int width = 1280, int height = 720);
     ~GameSession();

@@ -130,6 +130,11 @@ public:
     // (applicationPause).
     void setApplicationPaused(bool paused);
     bool applicationPaused() const { return pauseRequested_; }
+    // The subsystems' render phase runs on one frame in `frames` (1, the default: every frame),
+    // the first frame included. A run that nobody watches (headless) keeps its drawing code
+    // running without letting it cost most of every frame.
+    void setDrawInterval(int frames);
+    int drawInterval() const { return drawInterval_; }
     bool frameHeld() const { return clock_.held; }
     bool inFrame() const { return inFrame_; }
     void addSubsystem(FrameSubsystem* subsystem);
@@ -215,6 +220,9 @@ private:
     bool inFrame_ = false;
     bool pauseRequested_ = false;
     bool pauseApplied_ = false;
+    int drawInterval_ = 1;
+    uint64_t drawTick_ = 0;  // frames since the last render phase, held ones included
+    void renderPhase();
     int64_t heldSince_ = 0;
     World* previous_ = nullptr;
 

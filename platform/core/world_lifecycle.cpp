@@ -207,6 +207,16 @@ void World::applyApplicationPause() {
     forEachSubsystem([paused](FrameSubsystem& s) { s.applicationPause(paused); });
 }
 
+void World::setDrawInterval(int frames) {
+    drawInterval_ = std::max(frames, 1);
+    drawTick_ = 0;
+}
+
+void World::renderPhase() {
+    if (drawTick_++ % static_cast<uint64_t>(drawInterval_) != 0) return;
+    forEachSubsystem([](FrameSubsystem& s) { s.render(); });
+}
+
 void World::runHeldFrame(double raw) {
     inFrame_ = true;  // scene changes and the like wait for a frame's end, as in any frame
     clock_.held = true;
@@ -215,7 +225,7 @@ void World::runHeldFrame(double raw) {
     clock_.realtime += raw;
     ++clock_.heldFrames;
     forEachSubsystem([](FrameSubsystem& s) { s.pollInput(); });
-    forEachSubsystem([](FrameSubsystem& s) { s.render(); });
+    renderPhase();
     flushDestroyed();
     inFrame_ = false;
 }
@@ -263,7 +273,7 @@ void World::runFrame(double realSeconds) {
     routines_.resumeFrame();
     delayedCalls_.runDue(clock_.time, clock_.deltaTime);
     runHookList(HookList::LateUpdate);
-    forEachSubsystem([](FrameSubsystem& s) { s.render(); });
+    renderPhase();
     routines_.resumeEndOfFrame();
     flushDestroyed();
     inFrame_ = false;

@@ -309,8 +309,10 @@ void UISystem::feedControls() {
 }
 
 void UISystem::pollInput() {
-    updateLayout();
     const std::vector<Pointer> current = input_.pointers();
+    // Hit tests need this frame's rects; with no pointer at all there is nothing to hit (the
+    // drawing lays the canvases out again anyway).
+    if (!current.empty() || !pointers_.empty()) updateLayout();
     std::set<int> seen;
     for (const Pointer& p : current) {
         seen.insert(p.id);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core_test_support.h"
 #include "platform/core/time.h"
 
@@ -169,6 +171,37 @@ TEST_F(FrameLoopTest, ASubsystemLeavingMidPhaseDoesNotMakeTheNextOneMissItsCall)
     EXPECT_EQ(world->findSubsystem<Leaver>(), nullptr);
     world.reset();
     EXPECT_EQ(journal().back(), "counter freed") << "owned subsystems go with their world";
+}
+
+}  // namespace
+}  // namespace coretest
+
+namespace coretest {
+namespace {
+
+TEST_F(FrameLoopTest, ADrawIntervalRendersOneFrameInNAndEveryOtherPhaseEachFrame) {
+    StepSpy spy;
+    world->addSubsystem(&spy);
+    world->setDrawInterval(3);
+    auto renders = [] { return std::count(journal().begin(), journal().end(), "render"); };
+    auto polls = [] { return std::count(journal().begin(), journal().end(), "pollInput"); };
+    journal().clear();
+    frame();
+    EXPECT_EQ(renders(), 1) << "the first frame draws";
+    for (int k = 0; k < 6; ++k) frame();
+    EXPECT_EQ(renders(), 3) << "frames 1, 4 and 7";
+    EXPECT_EQ(polls(), 7);
+    // Held frames (a full-screen ad) count too: the picture still moves now and then.
+    world->setApplicationPaused(true);
+    for (int k = 0; k < 3; ++k) frame();
+    EXPECT_EQ(renders(), 4);
+    world->setApplicationPaused(false);
+    world->setDrawInterval(0);
+    journal().clear();
+    frame();
+    frame();
+    EXPECT_EQ(renders(), 2) << "an interval below 1 draws every frame";
+    world->removeSubsystem(&spy);
 }
 
 }  // namespace
