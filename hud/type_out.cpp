@@ -16,6 +16,11 @@ std::vector<std::string> typedCharacters(const std::string& text) {
     return out;
 }
 
+// Clang's function-type check cannot lay out a free coroutine (a known back-end fault with
+// -fsanitize=function); the routine is only ever called directly, so that check loses nothing.
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
 platform::Routine typeOut(const platform::Component& owner, platform::Ref<platform::Text> text,
                           platform::Ref<platform::AudioClip> tick, std::string message, TypeOutTiming timing) {
     const platform::Ref<platform::AudioSource> source = owner.getComponent<platform::AudioSource>();
