@@ -54,9 +54,11 @@ TEST(LevelGenTest, LegsLeadFromTheStartThroughTheCheckpointsToTheFinish) {
     for (size_t k = 0; k < 2; ++k) {
         EXPECT_FALSE(cps[k].contains("tag")) << "the chain's own volume is not hidden by the vehicle";
         EXPECT_EQ(cps[k]["children"][0]["tag"], "CheckPoint");
-        EXPECT_EQ(cps[k]["children"][0]["transform"]["position"], Json::array({0, 0, 3})) << "met before the chain's";
+        EXPECT_EQ(cps[k]["children"][0]["transform"]["position"], Json::array({0, -1.6, 3})) << "met before the chain's";
         EXPECT_FALSE(cps[k]["active"].get<bool>());
-        EXPECT_EQ(cps[k]["transform"]["position"], Json::array({expected[k].x, 0, expected[k].z})) << k;
+        // At the start marker's ride height: a respawn on it must not put the truck into the ground.
+        EXPECT_EQ(cps[k]["transform"]["position"], Json::array({expected[k].x, 1.6, expected[k].z})) << k;
+        EXPECT_EQ(cps[k]["children"][1]["transform"]["position"], Json::array({0, -1.6, 0})) << "the ring on the road";
         EXPECT_EQ(cps[k]["transform"]["rotation"], Json::array({0, expected[k].yaw, 0})) << k;
     }
     const Json* finish = child(group, "Finish");

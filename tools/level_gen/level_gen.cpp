@@ -166,16 +166,19 @@ private:
             }
             if (k + 1 == legs.size()) break;
             // Its forward looks back along the road: a respawn turns the truck round, onto the route.
-            Json cp = object("Checkpoint" + n, p.x, kGroundY, p.z, p.heading + 180);
+            // A respawn puts the truck's origin on it, so it stands at the start markers' ride
+            // height (on the ground the truck would be put into it); its volumes and ring stay on
+            // the road.
+            Json cp = object("Checkpoint" + n, p.x, kStartY, p.z, p.heading + 180);
             cp["id"] = id + "_cp" + n;
             cp["active"] = false;
-            cp["components"] = Json::array({trigger(vec(w, 6, 3), vec(0, 3, 0)), {{"type", "Checkpoint"}}});
+            cp["components"] = Json::array({trigger(vec(w, 6, 3), vec(0, 3 - kStartY, 0)), {{"type", "Checkpoint"}}});
             // The bonus volume tagged "CheckPoint" lies just before the chain's own: the vehicle
             // hides what it enters there, and the chain must still see the truck arrive.
-            Json bonus = object("Bonus", 0, 0, 3, 0);
+            Json bonus = object("Bonus", 0, kGroundY - kStartY, 3, 0);
             bonus["tag"] = "CheckPoint";
             bonus["components"] = Json::array({trigger(vec(w, 6, 2), vec(0, 3, 0))});
-            Json ring = object("Ring", 0, 0, 0, 0);
+            Json ring = object("Ring", 0, kGroundY - kStartY, 0, 0);
             ring["components"] = Json::array(
                 {{{"type", "ModelRenderer"}, {"fields", {{"model", "model:models/checkpoint_ring.json"}, {"castShadows", false}}}}});
             cp["children"].push_back(std::move(bonus));
