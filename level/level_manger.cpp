@@ -37,10 +37,6 @@ constexpr float kLidCloseSeconds = 3;
 
 bool freeMode() { return PrefsManager::GetGameMode() == "free"; }
 
-void setActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (platform::GameObject* o = object.get()) o->setActive(active);
-}
-
 template <class T>
 T* at(const std::vector<platform::Ref<T>>& list, long index) {
     return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].get() : nullptr;

@@ -39,10 +39,6 @@ constexpr float kParkStep = 0.2f;
 constexpr float kFuelParkStep = 0.2f;
 constexpr float kAttachStep = 0.05f;
 
-void setActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (platform::GameObject* o = object.get()) o->setActive(active);
-}
-
 void playEffect(platform::GameObject& effect) {
     if (auto* particles = effect.getComponentInChildren<platform::ParticleSystem>(true)) particles->Play();
 }

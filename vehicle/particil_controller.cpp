@@ -4,22 +4,14 @@
 #include "platform/core/game_object.h"
 #include "platform/core/type_builder.h"
 
-namespace {
-
-void setFlame(const platform::Ref<platform::GameObject>& flame, bool on) {
-    if (platform::GameObject* o = flame.get()) o->setActive(on);
-}
-
-}  // namespace
-
 void ParticilController::ActiveObject() {
-    setFlame(fireparticleLeft, true);
-    setFlame(fireparticlRight, true);
+    platform::setActive(fireparticleLeft, true);
+    platform::setActive(fireparticlRight, true);
 }
 
 void ParticilController::UnActiveObject() {
-    setFlame(fireparticleLeft, false);
-    setFlame(fireparticlRight, false);
+    platform::setActive(fireparticleLeft, false);
+    platform::setActive(fireparticlRight, false);
 }
 
 void ParticilController::ActiveAfter(float time) { invoke("ActiveObject", time); }

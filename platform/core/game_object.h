@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_builder_fwd.h"
 
@@ -127,6 +128,11 @@ private:
 
 // "/Root/Child" for objects, "/Root/Child:Type" for components, the type for other objects.
 std::string describeObject(const Object* object);
+
+// Scene data may leave a reference unset: switching an unset one changes nothing.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
 
 }  // namespace platform
 
