@@ -9,6 +9,8 @@
 #include "level/level_properties.h"
 #include "level/level_spawning_manager.h"
 #include "level/look_at_target_controller.h"
+#include "level/oil_park_refainery.h"
+#include "level/oil_refainery.h"
 #include "level/race_position_tracker.h"
 #include "level/time_controller.h"
 #include "level/trigger_object.h"
@@ -28,4 +30,6 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     r.component<CheckpointController>("CheckpointController");
     r.component<RacePositionTracker>("RacePositionTracker");
     r.component<TimeController>("TimeController");
+    r.component<OilRefainery>("OilRefainery");
+    r.component<OilParkRefainery>("OilParkRefainery");
 }
