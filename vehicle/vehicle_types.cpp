@@ -1,12 +1,20 @@
 #include "vehicle/vehicle_types.h"
 
 #include "platform/core/type_registry.h"
+#include "vehicle/cam_way_point_controller.h"
+#include "vehicle/camera_follow.h"
+#include "vehicle/camera_shake.h"
 #include "vehicle/chase_camera_config.h"
 #include "vehicle/enable_effect.h"
+#include "vehicle/follow_target_camera.h"
 #include "vehicle/game_controller.h"
+#include "vehicle/main_menu_camera.h"
+#include "vehicle/move.h"
 #include "vehicle/nos_filled.h"
 #include "vehicle/openwings.h"
 #include "vehicle/particil_controller.h"
+#include "vehicle/secondary_camera.h"
+#include "vehicle/smooth_follow_ce.h"
 #include "vehicle/vehicle_view_config.h"
 #include "vehicle/wings_controller.h"
 
@@ -20,4 +28,12 @@ void registerVehicleTypes(platform::TypeRegistry& r) {
     r.component<openwings>("openwings");
     r.component<NOS_Filled>("NOS_Filled");
     r.component<VehicleViewConfig>("VehicleViewConfig");
+    r.component<CameraFollow>("CameraFollow");
+    r.component<SmoothFollow_CE>("SmoothFollow_CE");
+    r.component<FollowTargetCamera>("FollowTargetCamera");
+    r.component<MainMenuCamera>("MainMenuCamera");
+    r.component<CameraShake>("CameraShake");
+    r.component<Move>("Move");
+    r.component<SecondaryCamera>("SecondaryCamera");
+    r.component<CamWayPointController>("CamWayPointController");
 }
