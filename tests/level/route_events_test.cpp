@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "hud/ui_manager_object.h"
+#include "level/arrow_thief_pointer.h"
 #include "level/continue.h"
+#include "level/waypoint_reached.h"
+#include "platform/physics/nav_agent.h"
+#include "platform/ui/text.h"
 #include "level/counter_up.h"
 #include "level/land_sliding_warning.h"
 #include "level/level_manger.h"
@@ -89,11 +94,25 @@ TEST_F(RouteEventsTest, HoldingInThePickUpZoneFillsAndLeavingRestartsFromZero) {
 }
 
 TEST_F(RouteEventsTest, TheLandslideWarningComesOnceAndOnlyForThePlayer) {
+    GameObject* panels = world->createDetached("Panels");
+    panels->setActive(false);  // fields only
+    world->attachToScene(panels);
+    UIManagerObject::instance = panels->addComponent<UIManagerObject>();
+    UIManagerObject::instance->dialogText = world->createObject("DialogText")->addComponent<platform::Text>();
+    UIManagerObject::instance->DialogShow = world->createObject("Dialog");
+    UIManagerObject::instance->DialogShow->setActive(false);
     auto* warning = world->createObject("Warn")->addComponent<LandSlidingWarning>();
     warning->onTriggerEnter(*tagged("Cow", "Untagged"));
     EXPECT_FALSE(warning->isOnce);
+    EXPECT_FALSE(UIManagerObject::instance->DialogShow->activeSelf());
     warning->onTriggerEnter(*player);
     EXPECT_TRUE(warning->isOnce);
+    EXPECT_TRUE(UIManagerObject::instance->DialogShow->activeSelf());
+    EXPECT_EQ(UIManagerObject::instance->dialogText->text, "Landsliding Area ahead \n Drive Carefully ! ");
+    UIManagerObject::instance->dialogText->text = "";
+    warning->onTriggerEnter(*player);
+    EXPECT_EQ(UIManagerObject::instance->dialogText->text, "") << "once per zone";
+    UIManagerObject::instance = nullptr;
 }
 
 TEST_F(RouteEventsTest, RocksFallAndAreRemovedFifteenSecondsLater) {
@@ -165,6 +184,27 @@ TEST_F(RouteEventsTest, TheOpponentsFinishStopsTheClockOnceAndPickupsLightItsBoo
     opponent->onTriggerEnter(*tagged("Line2", "Finish"));
     EXPECT_FALSE(LevelManger::instance->counterUp->stopTimer) << "only the first finish counts";
     LevelManger::instance = nullptr;
+}
+
+TEST_F(RouteEventsTest, TheThiefPointerTurnsToTheEnemyAndAWaypointSendsItOn) {
+    GameObject* thief = world->createObject("Thief");
+    thief->setTag("Enemy");
+    thief->transform().setPosition({10, 0, 0});
+    auto* agent = thief->addComponent<platform::NavAgent>();
+    auto* enemyCollider = thief->addComponent<platform::BoxCollider>();
+    auto* pointer = world->createObject("Pointer")->addComponent<ArrowThiefPointer>();
+    auto* waypoint = world->createObject("Waypoint")->addComponent<WaypointReached>();
+    waypoint->nextDestination = world->createObject("Next");
+    waypoint->nextDestination->transform().setPosition({0, 0, 40});
+    seconds(0.1);
+    EXPECT_EQ(pointer->enemy.get(), thief);
+    const platform::Vec3 facing = pointer->transform().rotation() * platform::Vec3{0, 0, 1};
+    EXPECT_NEAR(facing.x, 1.0f, 1e-3f) << "looks along +X at the thief";
+    waypoint->onTriggerEnter(*player);
+    EXPECT_NE(agent->destination.z, 40.0f) << "the player passing is no waypoint";
+    waypoint->onTriggerEnter(*enemyCollider);
+    EXPECT_FLOAT_EQ(agent->destination.z, 40.0f);
+    EXPECT_FLOAT_EQ(agent->destination.x, 0.0f);
 }
 
 }  // namespace
