@@ -2,6 +2,18 @@
 
 #include "level/checkpoint.h"
 #include "level/checkpoint_controller.h"
+#include "level/continue.h"
+#include "level/continue_end.h"
+#include "level/police_man_reached.h"
+#include "level/opponent_trigger.h"
+#include "level/waypoint_reached.h"
+#include "level/arrow_thief_pointer.h"
+#include "level/arrow_pointer.h"
+#include "level/arrow_movement.h"
+#include "level/screen_shot_taker.h"
+#include "level/trigger_gate.h"
+#include "level/trigger_rock.h"
+#include "level/land_sliding_warning.h"
 #include "level/counter_up.h"
 #include "level/enviroment.h"
 #include "level/level_data.h"
@@ -28,6 +40,18 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     r.component<LookAtTargetController>("LookAtTargetController");
     r.component<Checkpoint>("Checkpoint");
     r.component<CheckpointController>("CheckpointController");
+    r.component<Continue>("Continue");
+    r.component<ContinueEnd>("ContinueEnd");
+    r.component<PoliceManReached>("PoliceManReached");
+    r.component<OpponentTrigger>("OpponentTrigger");
+    r.component<WaypointReached>("WaypointReached");
+    r.component<ArrowThiefPointer>("ArrowThiefPointer");
+    r.component<ArrowPointer>("ArrowPointer");
+    r.component<ArrowMovement>("ArrowMovement");
+    r.component<ScreenShotTaker>("ScreenShotTaker");
+    r.component<TriggerGate>("TriggerGate");
+    r.component<TriggerRock>("TriggerRock");
+    r.component<LandSlidingWarning>("LandSlidingWarning");
     r.component<RacePositionTracker>("RacePositionTracker");
     r.component<TimeController>("TimeController");
     r.component<OilRefainery>("OilRefainery");
