@@ -104,29 +104,13 @@ void OilParkRefainery::EnableEffect() {
     show(arrow, "arrow", true);
 }
 
-platform::Image* OilParkRefainery::fillImage() {
-    platform::GameObject* panel = fillingImage.get();
-    if (!panel) {
-        reportOnce("fillingImage", "fillingImage is not set");
-        return nullptr;
-    }
-    platform::Transform* child = panel->transform().child(0);
-    platform::Image* image = child ? child->gameObject().getComponent<platform::Image>() : nullptr;
-    if (!image) reportOnce("fillingImage:Image", "fillingImage has no child 0 with an Image; the tank cannot fill");
-    return image;
-}
+platform::Image* OilParkRefainery::fillImage() { return parts_.fillImage(*this, fillingImage); }
 
 void OilParkRefainery::show(platform::Ref<platform::GameObject>& object, const char* field, bool on) {
-    if (platform::GameObject* o = object.get())
-        o->setActive(on);
-    else
-        reportOnce(field, std::string(field) + " is not set");
+    parts_.show(*this, object, field, on);
 }
 
-void OilParkRefainery::reportOnce(const std::string& key, const std::string& what) {
-    if (!reported_.insert(key).second) return;
-    platform::log::error("OilParkRefainery '" + gameObject().name() + "': " + what);
-}
+void OilParkRefainery::reportOnce(const std::string& key, const std::string& what) { parts_.reportOnce(*this, key, what); }
 
 void OilParkRefainery::describe(platform::TypeBuilder<OilParkRefainery>& t) {
     t.field("position", &OilParkRefainery::position)

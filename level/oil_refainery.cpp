@@ -90,26 +90,13 @@ void OilRefainery::EnableEffect() {
     show(arrow, "arrow", true);
 }
 
-platform::Image* OilRefainery::fillImage() {
-    platform::GameObject* panel = fillingImage.get();
-    if (!panel) return nullptr;  // already reported by show()
-    platform::Transform* child = panel->transform().child(0);
-    platform::Image* image = child ? child->gameObject().getComponent<platform::Image>() : nullptr;
-    if (!image) reportOnce("fillingImage:Image", "fillingImage has no child 0 with an Image; the tank cannot fill");
-    return image;
-}
+platform::Image* OilRefainery::fillImage() { return parts_.fillImage(*this, fillingImage); }
 
 void OilRefainery::show(platform::Ref<platform::GameObject>& object, const char* field, bool on) {
-    if (platform::GameObject* o = object.get())
-        o->setActive(on);
-    else
-        reportOnce(field, std::string(field) + " is not set");
+    parts_.show(*this, object, field, on);
 }
 
-void OilRefainery::reportOnce(const std::string& key, const std::string& what) {
-    if (!reported_.insert(key).second) return;
-    platform::log::error("OilRefainery '" + gameObject().name() + "': " + what);
-}
+void OilRefainery::reportOnce(const std::string& key, const std::string& what) { parts_.reportOnce(*this, key, what); }
 
 void OilRefainery::describe(platform::TypeBuilder<OilRefainery>& t) {
     t.field("position", &OilRefainery::position)

@@ -5,9 +5,9 @@
 // fill button appears. One frame of holding "Filling" starts the fill; the bar then runs to full
 // by itself, and the station either ends the level or releases the truck and goes away.
 
-#include <set>
 #include <string>
 
+#include "level/station_parts.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_builder_fwd.h"
@@ -50,5 +50,5 @@ private:
     void show(platform::Ref<platform::GameObject>& object, const char* field, bool on);
     void reportOnce(const std::string& key, const std::string& what);
 
-    std::set<std::string> reported_;
+    StationParts parts_{"OilRefainery"};
 };
