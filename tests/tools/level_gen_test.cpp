@@ -89,6 +89,10 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "water": [1]})", "test.json: /levels/0/water:"},
         {R"({"start": [0, 0, 0], "legs": [[0, 50]]})", "test.json: /levels/0/statment:"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "finishTag": "Goal"})", "test.json: /levels/0/finishTag:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "events": {}})", "test.json: /levels/0/events:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "events": [{"leg": 0}]})", "test.json: /levels/0/events/0:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "events": [{"kind": "nope"}]})",
+         "test.json: /levels/0/events/0/kind: no event kind 'nope'"},
     };
     for (const Case& c : cases) {
         try {

@@ -6,26 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "tools/level_gen/json_parts.h"
+#include "tools/level_gen/level_events.h"
+
 namespace {
 
-using Json = nlohmann::ordered_json;
+using namespace level_gen;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kGroundY = 0.0;
-constexpr double kStartY = 1.6;    // the truck's origin rides about 1.4 m above the ground
-constexpr double kWorldHalf = 460; // the environments' ground reaches 500 m from the centre
-
-double r2(double v) {
-    const double r = std::round(v * 100) / 100;
-    return r == 0 ? 0.0 : r;  // no "-0.0" in the output
-}
-Json vec(double x, double y, double z) { return Json::array({r2(x), r2(y), r2(z)}); }
-
-struct Pose {
-    double x = 0, z = 0, heading = 0;  // heading in degrees, 0 = +Z, 90 = +X
-    double dx() const { return std::sin(heading * kPi / 180); }
-    double dz() const { return std::cos(heading * kPi / 180); }
-};
+constexpr double kWorldHalf = 460;  // the environments' ground reaches 500 m from the centre
 
 class Expander {
 public:
@@ -37,7 +25,8 @@ public:
         roadWidth_ = number(doc_, "roadWidth", 12, "");
         Json children = Json::array();
         const Json& levels = doc_["levels"];
-        for (size_t k = 0; k < levels.size(); ++k) children.push_back(level(levels[k], static_cast<int>(k)));
+        for (size_t k = 0; k < levels.size(); ++k)
+            children.push_back(level(levels[k], static_cast<int>(k)));
         Json root;
         root["name"] = "AllLevelContent";
         root["children"] = std::move(children);
@@ -53,7 +42,8 @@ private:
         if (!j[key].is_number()) fail(where + "/" + key, "expected a number");
         return j[key].get<double>();
     }
-    std::vector<int> indexes(const Json& j, const char* key, size_t legs, const std::string& where) const {
+    std::vector<int> indexes(const Json& j, const char* key, size_t legs,
+                             const std::string& where) const {
         std::vector<int> out;
         if (!j.contains(key)) return out;
         if (!j[key].is_array()) fail(where + "/" + key, "expected a list of leg numbers");
@@ -66,22 +56,8 @@ private:
     }
     void inside(double x, double z, const std::string& where) const {
         if (std::abs(x) > kWorldHalf || std::abs(z) > kWorldHalf)
-            fail(where, "the route leaves the ground at (" + std::to_string(r2(x)) + ", " + std::to_string(r2(z)) + ")");
-    }
-
-    static Json object(const std::string& name, double x, double y, double z, double yaw) {
-        Json o;
-        o["name"] = name;
-        o["transform"] = {{"position", vec(x, y, z)}, {"rotation", vec(0, yaw, 0)}};
-        return o;
-    }
-    static Json mesh(const char* primitive, Json size, const char* material) {
-        return Json::array({{{"type", "MeshFilter"}, {"fields", {{"primitive", primitive}, {"size", std::move(size)}}}},
-                            {{"type", "MeshRenderer"},
-                             {"fields", {{"materials", Json::array({std::string("material:materials/") + material + ".json"})}}}}});
-    }
-    static Json trigger(Json size, Json center) {
-        return {{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", std::move(size)}, {"center", std::move(center)}}}};
+            fail(where, "the route leaves the ground at (" + std::to_string(r2(x)) + ", " +
+                            std::to_string(r2(z)) + ")");
     }
 
     Json level(const Json& d, int index) {
@@ -94,8 +70,10 @@ private:
             fail(where + "/start", "expected [x, z, heading]");
         if (!d.contains("legs") || !d["legs"].is_array() || d["legs"].empty())
             fail(where + "/legs", "expected a list of [turn, length] legs");
-        if (!d.contains("statment") || !d["statment"].is_string()) fail(where + "/statment", "expected the objective text");
+        if (!d.contains("statment") || !d["statment"].is_string())
+            fail(where + "/statment", "expected the objective text");
         const Json& legs = d["legs"];
+        std::vector<Pose> legEnds;
         const int env = static_cast<int>(number(d, "env", 0, where));
         if (env < 0 || env > 3) fail(where + "/env", "an environment from 0 to 3");
         const bool trailer = d.value("trailer", true);
@@ -104,11 +82,14 @@ private:
         const std::vector<int> pits = indexes(d, "fail", legs.size(), where);
         const int cones = static_cast<int>(number(d, "cones", 0, where));
         const std::string finishTag = d.value("finishTag", std::string("Finish"));
-        if (finishTag != "Finish" && finishTag != "Finish1") fail(where + "/finishTag", "\"Finish\" or \"Finish1\"");
+        if (finishTag != "Finish" && finishTag != "Finish1")
+            fail(where + "/finishTag", "\"Finish\" or \"Finish1\"");
 
-        Pose p{d["start"][0].get<double>(), d["start"][1].get<double>(), d["start"][2].get<double>()};
+        Pose p{d["start"][0].get<double>(), d["start"][1].get<double>(),
+               d["start"][2].get<double>()};
         inside(p.x, p.z, where + "/start");
 
+        legEnds.push_back(p);
         Json start = object("Start", p.x, kStartY, p.z, p.heading);
         start["id"] = id + "_start";
         Json road = object("Road", 0, 0, 0, 0);
@@ -124,7 +105,8 @@ private:
         for (size_t k = 0; k < legs.size(); ++k) {
             const std::string lw = where + "/legs/" + std::to_string(k);
             const Json& leg = legs[k];
-            if (!leg.is_array() || leg.size() != 2 || !leg[0].is_number() || !leg[1].is_number() || leg[1].get<double>() < 20)
+            if (!leg.is_array() || leg.size() != 2 || !leg[0].is_number() || !leg[1].is_number() ||
+                leg[1].get<double>() < 20)
                 fail(lw, "expected [turn degrees, length of 20 m or more]");
             p.heading += leg[0].get<double>();
             const double length = leg[1].get<double>();
@@ -132,6 +114,7 @@ private:
             p.x += p.dx() * length;
             p.z += p.dz() * length;
             inside(p.x, p.z, lw);
+            legEnds.push_back(p);
             const double mx = (from.x + p.x) / 2, mz = (from.z + p.z) / 2;
             const std::string n = std::to_string(k + 1);
 
@@ -142,7 +125,8 @@ private:
 
             for (int c = 0; c < coinsPerLeg; ++c) {
                 const double t = (c + 1.0) / (coinsPerLeg + 1.0);
-                coins["children"].push_back(coin(from.x + (p.x - from.x) * t, from.z + (p.z - from.z) * t,
+                coins["children"].push_back(coin(from.x + (p.x - from.x) * t,
+                                                 from.z + (p.z - from.z) * t,
                                                  "Coin" + n + "_" + std::to_string(c + 1)));
             }
             const double rx = p.dz(), rz = -p.dx();  // to the right of the leg
@@ -165,14 +149,15 @@ private:
                 hazards["children"].push_back(std::move(pit));
             }
             if (k + 1 == legs.size()) break;
-            // Its forward looks back along the road: a respawn turns the truck round, onto the route.
-            // A respawn puts the truck's origin on it, so it stands at the start markers' ride
-            // height (on the ground the truck would be put into it); its volumes and ring stay on
-            // the road.
+            // Its forward looks back along the road: a respawn turns the truck round, onto the
+            // route. A respawn puts the truck's origin on it, so it stands at the start markers'
+            // ride height (on the ground the truck would be put into it); its volumes and ring stay
+            // on the road.
             Json cp = object("Checkpoint" + n, p.x, kStartY, p.z, p.heading + 180);
             cp["id"] = id + "_cp" + n;
             cp["active"] = false;
-            cp["components"] = Json::array({trigger(vec(w, 6, 3), vec(0, 3 - kStartY, 0)), {{"type", "Checkpoint"}}});
+            cp["components"] = Json::array(
+                {trigger(vec(w, 6, 3), vec(0, 3 - kStartY, 0)), {{"type", "Checkpoint"}}});
             // The bonus volume tagged "CheckPoint" lies just before the chain's own: the vehicle
             // hides what it enters there, and the chain must still see the truck arrive.
             Json bonus = object("Bonus", 0, kGroundY - kStartY, 3, 0);
@@ -180,7 +165,9 @@ private:
             bonus["components"] = Json::array({trigger(vec(w, 6, 2), vec(0, 3, 0))});
             Json ring = object("Ring", 0, kGroundY - kStartY, 0, 0);
             ring["components"] = Json::array(
-                {{{"type", "ModelRenderer"}, {"fields", {{"model", "model:models/checkpoint_ring.json"}, {"castShadows", false}}}}});
+                {{{"type", "ModelRenderer"},
+                  {"fields",
+                   {{"model", "model:models/checkpoint_ring.json"}, {"castShadows", false}}}}});
             cp["children"].push_back(std::move(bonus));
             cp["children"].push_back(std::move(ring));
             checkpoints["children"].push_back(std::move(cp));
@@ -191,7 +178,8 @@ private:
         for (int c = 0; c < cones; ++c) {
             const double back = 8 + 6.0 * (c / 2);
             const double side = (c % 2 ? 1 : -1) * 4.2;
-            const double x = p.x - p.dx() * back + p.dz() * side, z = p.z - p.dz() * back - p.dx() * side;
+            const double x = p.x - p.dx() * back + p.dz() * side,
+                         z = p.z - p.dz() * back - p.dx() * side;
             Json cone = object("Cone" + std::to_string(c + 1), x, kGroundY + 0.5, z, 0);
             cone["tag"] = "parkenemy";
             Json parts = mesh("cone", vec(0.6, 1.0, 0.6), "cone");
@@ -204,8 +192,9 @@ private:
         finish["id"] = id + "_finish";
         finish["tag"] = finishTag;
         finish["active"] = false;  // the chain shows it once every checkpoint is passed
-        finish["components"] = Json::array({trigger(vec(w, 6, 6), vec(0, 3, 0)),
-                                            {{"type", "EnableEffect"}, {"fields", {{"Effect", "#" + id + "_finishEffect"}}}}});
+        finish["components"] = Json::array(
+            {trigger(vec(w, 6, 6), vec(0, 3, 0)),
+             {{"type", "EnableEffect"}, {"fields", {{"Effect", "#" + id + "_finishEffect"}}}}});
         Json pad = object("Pad", 0, 0.03, 0, 0);
         pad["components"] = mesh("box", vec(w, 0.05, 8), "finish");
         Json marker = object("Marker", 0, 6, 0, 0);
@@ -213,29 +202,78 @@ private:
         Json effect = object("Effect", 0, 0.5, 0, 0);
         effect["id"] = id + "_finishEffect";
         effect["active"] = false;
-        effect["components"] = Json::array(
-            {{{"type", "ParticleSystem"},
-              {"fields", {{"emissionRate", 60}, {"startSpeed", 8}, {"startSize", 0.5}, {"startLifetime", 1.5},
-                          {"coneAngle", 25}, {"startColor", "#FFD54A"}, {"randomSeed", index + 1}}}},
-             {{"type", "ParticleRenderer"}}});
+        effect["components"] = Json::array({{{"type", "ParticleSystem"},
+                                             {"fields",
+                                              {{"emissionRate", 60},
+                                               {"startSpeed", 8},
+                                               {"startSize", 0.5},
+                                               {"startLifetime", 1.5},
+                                               {"coneAngle", 25},
+                                               {"startColor", "#FFD54A"},
+                                               {"randomSeed", index + 1}}}},
+                                            {{"type", "ParticleRenderer"}}});
         effect["transform"]["rotation"] = vec(-90, 0, 0);
         finish["children"] = Json::array({std::move(pad), std::move(marker), std::move(effect)});
 
         Json group;
+        Json events = object("Events", 0, 0, 0, 0);
+        events["children"] = Json::array();
         group["name"] = std::string("Level") + tag;
         group["active"] = false;
-        group["components"] = Json::array(
+        Json own = Json::array(
             {{{"type", "LevelProperties"},
-              {"fields", {{"playerposition", "#" + id + "_start"}, {"isTrailor", trailer}, {"CurrentLevelEnv", envName(env)},
-                          {"Reward", static_cast<int>(number(d, "reward", 1000, where))}, {"statment", d["statment"]}}}},
+              {"fields",
+               {{"playerposition", "#" + id + "_start"},
+                {"isTrailor", trailer},
+                {"CurrentLevelEnv", envName(env)},
+                {"Reward", static_cast<int>(number(d, "reward", 1000, where))},
+                {"statment", d["statment"]}}}},
              {{"type", "CheckpointController"},
-              {"fields", {{"CheckpointsList", std::move(chain)}, {"FinalPoint", "#" + id + "_finish"}}}}});
-        Json children = Json::array({std::move(start), std::move(road), std::move(checkpoints), std::move(coins)});
+              {"fields",
+               {{"CheckpointsList", std::move(chain)}, {"FinalPoint", "#" + id + "_finish"}}}}});
+        addEvents(d, where, id, legEnds, events["children"], own);
+        group["components"] = std::move(own);
+        Json children = Json::array(
+            {std::move(start), std::move(road), std::move(checkpoints), std::move(coins)});
         if (hazards.contains("children")) children.push_back(std::move(hazards));
         if (obstacles.contains("children")) children.push_back(std::move(obstacles));
         children.push_back(std::move(finish));
+        if (!events["children"].empty()) children.push_back(std::move(events));
         group["children"] = std::move(children);
         return group;
+    }
+
+    void addEvents(const Json& d, const std::string& where, const std::string& id,
+                   const std::vector<Pose>& legEnds, Json& objects, Json& components) const {
+        if (!d.contains("events")) return;
+        if (!d["events"].is_array())
+            fail(where + "/events", "expected a list of {\"kind\": ..., \"leg\": ...}");
+        const Json& list = d["events"];
+        for (size_t e = 0; e < list.size(); ++e) {
+            const Json& spec = list[e];
+            const std::string ew = where + "/events/" + std::to_string(e);
+            if (!spec.is_object() || !spec.contains("kind") || !spec["kind"].is_string())
+                fail(ew, "expected {\"kind\": ..., \"leg\": ...}");
+            const auto kind = eventKinds().find(spec["kind"].get<std::string>());
+            if (kind == eventKinds().end())
+                fail(ew + "/kind", "no event kind '" + spec["kind"].get<std::string>() + "'");
+            const size_t legs = legEnds.size() - 1;
+            const Json leg = spec.value("leg", Json(0));
+            if (!leg.is_number_integer() || leg.get<int>() < 0 || leg.get<size_t>() >= legs)
+                fail(ew + "/leg", "a leg number from 0 to " + std::to_string(legs - 1));
+            EventSite site{
+                spec,
+                ew,
+                id,
+                id + "_e" + std::to_string(e + 1),
+                leg.get<int>(),
+                legEnds,
+                roadWidth_,
+                objects,
+                components,
+                [this](const std::string& w, const std::string& what) { fail(w, what); }};
+            kind->second(site);
+        }
     }
 
     static const char* envName(int env) {
@@ -254,7 +292,11 @@ private:
             {{{"type", "ModelRenderer"}, {"fields", {{"model", "model:models/coin.json"}}}},
              {{"type", "SphereCollider"}, {"fields", {{"isTrigger", true}, {"radius", 1.4}}}},
              {{"type", "RotationTween"},
-              {"fields", {{"from", vec(0, 0, 0)}, {"to", vec(0, 360, 0)}, {"duration", 2}, {"style", "Loop"}}}}});
+              {"fields",
+               {{"from", vec(0, 0, 0)},
+                {"to", vec(0, 360, 0)},
+                {"duration", 2},
+                {"style", "Loop"}}}}});
         return c;
     }
 

@@ -1,0 +1,10 @@
+#include "tools/level_gen/level_events.h"
+
+namespace level_gen {
+
+const std::map<std::string, EventBuilder>& eventKinds() {
+    static const std::map<std::string, EventBuilder> kinds = {};
+    return kinds;
+}
+
+}  // namespace level_gen
