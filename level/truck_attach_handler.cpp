@@ -73,7 +73,9 @@ void TruckAttachHandler::followDummy(platform::GameObject* truck) {
 void TruckAttachHandler::StartAttached() {
     LevelManger* level = LevelManger::instance.get();
     selectedPLayer = level ? level->selectPlayer : platform::Ref<platform::GameObject>();
-    if (!level) platform::log::error("TruckAttachHandler '" + gameObject().name() + "': no level controller (LevelManger.instance)");
+    if (!level)
+        platform::log::error("TruckAttachHandler '" + gameObject().name() +
+                             "': no level controller (LevelManger.instance); no truck to hide");
     setActive(selectedPLayer, false);
 
     platform::GameObject* truck = dummy();
