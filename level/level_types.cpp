@@ -20,6 +20,7 @@
 #include "level/opponent_trigger.h"
 #include "level/police_man_reached.h"
 #include "level/race_position_tracker.h"
+#include "level/refainery_base.h"
 #include "level/screen_shot_taker.h"
 #include "level/time_controller.h"
 #include "level/trigger_gate.h"
@@ -56,8 +57,9 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     r.component<LandSlidingWarning>("LandSlidingWarning");
     r.component<RacePositionTracker>("RacePositionTracker");
     r.component<TimeController>("TimeController");
-    r.component<OilRefainery>("OilRefainery");
-    r.component<OilParkRefainery>("OilParkRefainery");
+    r.component<RefaineryBase>("RefaineryBase");
+    r.component<OilRefainery, RefaineryBase>("OilRefainery");
+    r.component<OilParkRefainery, RefaineryBase>("OilParkRefainery");
     r.component<TruckAttachHandler>("TruckAttachHandler");
     r.component<TriggerParking>("TriggerParking");
 }

@@ -1,12 +1,7 @@
 #include "level/oil_park_refainery.h"
 
-#include "hud/ui_manager_object.h"
-#include "level/level_manger.h"
 #include "level/trigger_object.h"
-#include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/routine.h"
-#include "platform/core/transform.h"
 #include "platform/core/type_builder.h"
 #include "platform/input/virtual_input.h"
 #include "platform/ui/graphic.h"
@@ -35,15 +30,7 @@ void OilParkRefainery::RefineryProcess() {
 
 platform::Routine OilParkRefainery::StartProcess() {
     co_await platform::WaitForSeconds{0.5f};
-    show(camera, "camera", true);
-    if (LevelManger* level = LevelManger::instance.get()) {
-        if (platform::GameObject* marker = position.get())
-            level->SetPosition(&marker->transform());
-        else
-            reportOnce("position", "position is not set; the truck is not held at the station");
-    } else {
-        reportOnce("LevelManger", "no level controller (LevelManger.instance); the truck is not held");
-    }
+    holdTruck();
     if (isChangeMesh) show(oldmesh, "oldmesh", true);
     co_await platform::WaitForSeconds{0.1f};
     if (isAnimateObject) show(animatedObject, "animatedObject", true);
@@ -77,51 +64,13 @@ void OilParkRefainery::update() {
 }
 
 void OilParkRefainery::finish() {
-    if (isCompleteLevel) {
-        if (UIManagerObject* ui = UIManagerObject::instance.get())
-            ui->ShowLevelCompleteAfter(kCompleteDelay);
-        else
-            reportOnce("UIManagerObject", "no panel manager (UIManagerObject.instance); the level does not end");
-        gameObject().setActive(false);
-    } else {
-        show(camera, "camera", false);
-        show(canvasControll, "canvasControll", true);
-        show(fillingbutton, "fillingbutton", false);
-        show(fillingImage, "fillingImage", false);
-        show(animatedObject, "animatedObject", false);
-        if (LevelManger* level = LevelManger::instance.get())
-            level->AfterRefaineryProcess();
-        else
-            reportOnce("LevelManger", "no level controller (LevelManger.instance); the truck is not released");
-        gameObject().setActive(false);
-    }
+    endFill(isCompleteLevel, kCompleteDelay);
     show(effect, "effect", false);
     show(arrow, "arrow", false);
 }
 
-void OilParkRefainery::EnableEffect() {
-    show(fillingbutton, "fillingbutton", true);
-    show(arrow, "arrow", true);
-}
-
-platform::Image* OilParkRefainery::fillImage() { return parts_.fillImage(*this, fillingImage); }
-
-void OilParkRefainery::show(platform::Ref<platform::GameObject>& object, const char* field, bool on) {
-    parts_.show(*this, object, field, on);
-}
-
-void OilParkRefainery::reportOnce(const std::string& key, const std::string& what) { parts_.reportOnce(*this, key, what); }
-
 void OilParkRefainery::describe(platform::TypeBuilder<OilParkRefainery>& t) {
-    t.field("position", &OilParkRefainery::position)
-        .field("animatedObject", &OilParkRefainery::animatedObject)
-        .field("camera", &OilParkRefainery::camera)
-        .field("effect", &OilParkRefainery::effect)
-        .field("arrow", &OilParkRefainery::arrow)
-        .field("fillingbutton", &OilParkRefainery::fillingbutton)
-        .field("fillingImage", &OilParkRefainery::fillingImage)
-        .field("canvasControll", &OilParkRefainery::canvasControll)
-        .field("oldmesh", &OilParkRefainery::oldmesh)
+    t.field("oldmesh", &OilParkRefainery::oldmesh)
         .field("newmesh", &OilParkRefainery::newmesh)
         .field("Image", &OilParkRefainery::Image)
         .field("isCompleteLevel", &OilParkRefainery::isCompleteLevel)
@@ -130,6 +79,5 @@ void OilParkRefainery::describe(platform::TypeBuilder<OilParkRefainery>& t) {
         .field("isPatrollevel", &OilParkRefainery::isPatrollevel)
         .field("isStartFillingPark", &OilParkRefainery::isStartFillingPark)
         .op("RefineryProcess", &OilParkRefainery::RefineryProcess)
-        .opFn("StartProcess", [](OilParkRefainery& self) { self.startRoutine(self.StartProcess()); })
-        .op("EnableEffect", &OilParkRefainery::EnableEffect);
+        .opFn("StartProcess", [](OilParkRefainery& self) { self.startRoutine(self.StartProcess()); });
 }

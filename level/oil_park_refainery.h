@@ -5,33 +5,19 @@
 // of "FillingPark" starts the fill; the bar runs to full by itself (slower than the refinery),
 // and the station either ends the level or releases the truck and goes away.
 
-#include <string>
-
-#include "level/station_parts.h"
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "level/refainery_base.h"
 #include "platform/core/type_builder_fwd.h"
 
-namespace platform {
-class Image;
-}
-
-class OilParkRefainery : public platform::Component {
+class OilParkRefainery : public RefaineryBase {
 public:
     static void describe(platform::TypeBuilder<OilParkRefainery>& t);
+
+    OilParkRefainery() : RefaineryBase("OilParkRefainery") {}
 
     // Per rendered frame: 250 frames from empty to full.
     static constexpr float kFillStep = 0.004f;
     static constexpr float kCompleteDelay = 4;
 
-    platform::Ref<platform::GameObject> position;
-    platform::Ref<platform::GameObject> animatedObject;
-    platform::Ref<platform::GameObject> camera;
-    platform::Ref<platform::GameObject> effect;
-    platform::Ref<platform::GameObject> arrow;
-    platform::Ref<platform::GameObject> fillingbutton;
-    platform::Ref<platform::GameObject> fillingImage;
-    platform::Ref<platform::GameObject> canvasControll;
     platform::Ref<platform::GameObject> oldmesh;
     platform::Ref<platform::GameObject> newmesh;
     platform::Ref<platform::GameObject> Image;
@@ -48,13 +34,7 @@ public:
 
     void RefineryProcess();
     platform::Routine StartProcess();
-    void EnableEffect();
 
 private:
     void finish();
-    platform::Image* fillImage();
-    void show(platform::Ref<platform::GameObject>& object, const char* field, bool on);
-    void reportOnce(const std::string& key, const std::string& what);
-
-    StationParts parts_{"OilParkRefainery"};
 };

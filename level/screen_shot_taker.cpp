@@ -8,12 +8,15 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/core/time.h"
+#include "platform/render/picture_requests.h"
 
 void ScreenShotTaker::onTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     if (camera) camera->setActive(true);
     platform::Time::setTimeScale(0.15f);
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->PlayCameraShutter();
+    // In a window this frame, through the photo camera, is kept as photo-N.png.
+    platform::PictureRequests::request(kPictureName);
     if (auto* box = getComponent<platform::BoxCollider>()) world().destroy(box);
     invoke("OffCameraShutter", 0.4f);
 }

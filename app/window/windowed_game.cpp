@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/gles_device.h"
+#include "platform/render/picture_requests.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -23,6 +24,7 @@
 #include "platform/system/data_folder.h"
 #include "platform/system/device_subsystems.h"
 #include "platform/system/event_pump.h"
+#include "platform/system/numbered_file.h"
 #include "platform/system/png_file.h"
 #include "platform/system/window.h"
 #include "platform/ui/ui_system.h"
@@ -33,22 +35,26 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool writeScreenshot(platform::RenderSystem& render, const std::filesystem::path& file, std::string& error) {
+platform::RgbaImage pictureOf(platform::RenderSystem& render) {
     platform::RgbaImage image;
     image.width = render.width();
     image.height = render.height();
     image.pixels = render.readPixels();
-    return platform::savePng(file, image, &error);
+    return image;
 }
 
-// screenshot-<n>.png with the first n not taken yet.
-std::filesystem::path nextScreenshotFile() {
-    const std::filesystem::path folder = platform::dataFolder();
-    for (int n = 1;; ++n) {
-        std::filesystem::path f = folder / ("screenshot-" + std::to_string(n) + ".png");
-        std::error_code ec;
-        if (!std::filesystem::exists(f, ec)) return f;
-    }
+bool writeScreenshot(platform::RenderSystem& render, const std::filesystem::path& file, std::string& error) {
+    return platform::savePng(file, pictureOf(render), &error);
+}
+
+// The frame as <stem>-<n>.png in the data folder, n the first not taken yet; one log line.
+void keepPicture(platform::RenderSystem& render, const std::string& stem) {
+    std::string error;
+    const std::filesystem::path file = platform::saveNumberedPng(platform::dataFolder(), stem, pictureOf(render), &error);
+    if (!file.empty())
+        platform::log::info(stem + ": " + file.string());
+    else
+        platform::log::error(stem + ": " + error);
 }
 
 class Game {
@@ -59,6 +65,8 @@ public:
     int run(std::unique_ptr<platform::RenderDevice> device) {
         // A request left over from an earlier run in this process must not end this one.
         platform::Application::clearQuitRequest();
+        // Nor are pictures asked for in an earlier (headless) run this one's to keep.
+        platform::PictureRequests::take();
         const platform::PixelSize size = window_.drawableSize();
         GameSession session(options_, std::move(device), size.width, size.height);
         platform::log::info("window: " + std::to_string(size.width) + "x" + std::to_string(size.height) + " pixels, " +
@@ -119,13 +127,10 @@ public:
 
             if (screenshotNow) {
                 screenshotNow = false;
-                const std::filesystem::path file = nextScreenshotFile();
-                std::string error;
-                if (writeScreenshot(session.render(), file, error))
-                    platform::log::info("screenshot: " + file.string());
-                else
-                    platform::log::error("screenshot: " + error);
+                keepPicture(session.render(), "screenshot");
             }
+            // What the game asked to keep of this frame (the photo moment).
+            for (const std::string& name : platform::PictureRequests::take()) keepPicture(session.render(), name);
             if (!options_.screenshot.empty() && shown >= options_.screenshotFrames) {
                 std::string error;
                 if (writeScreenshot(session.render(), options_.screenshot, error)) {

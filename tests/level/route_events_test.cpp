@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "hud/ui_manager_object.h"
 #include "level/arrow_thief_pointer.h"
 #include "level/continue.h"
@@ -23,6 +26,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/picture_requests.h"
 #include "platform/ui/graphic.h"
 #include "tests/support/game_world_fixture.h"
 #include "tests/support/log_capture.h"
@@ -39,6 +43,11 @@ protected:
         truck->setTag("Player");
         truck->addComponent<platform::Rigidbody>()->useGravity = false;
         player = truck->addComponent<platform::BoxCollider>();
+    }
+    void TearDown() override {
+        // The photo moment's picture requests are the process's, not the world's.
+        platform::PictureRequests::take();
+        GameWorldFixture::TearDown();
     }
     platform::Collider* tagged(const char* name, const char* tag) {
         GameObject* o = world->createObject(name);
@@ -155,6 +164,20 @@ TEST_F(RouteEventsTest, ThePhotoMomentSlowsTimeForFourTenthsOfGameTime) {
     seconds(0.3);
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
     EXPECT_FALSE(photo->camera->activeSelf());
+}
+
+TEST_F(RouteEventsTest, ThePhotoMomentAsksForThePictureOfItsFrameOnce) {
+    platform::PictureRequests::take();
+    GameObject* zone = world->createObject("Photo");
+    zone->addComponent<platform::BoxCollider>()->isTrigger = true;
+    auto* photo = zone->addComponent<ScreenShotTaker>();
+    frame();
+    photo->onTriggerEnter(*tagged("Rival", "Enemy"));
+    EXPECT_TRUE(platform::PictureRequests::pending().empty()) << "only the player is photographed";
+    photo->onTriggerEnter(*player);
+    EXPECT_EQ(platform::PictureRequests::take(), std::vector<std::string>{"photo"});
+    seconds(3);
+    EXPECT_TRUE(platform::PictureRequests::pending().empty()) << "the shutter closing takes no second picture";
 }
 
 TEST_F(RouteEventsTest, TheOpponentsFinishStopsTheClockOnceAndPickupsLightItsBoost) {

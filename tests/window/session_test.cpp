@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game/options.h"
 #include "app/game/session.h"
+#include "platform/render/picture_requests.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -116,6 +119,19 @@ TEST_F(SessionTest, HeadlessRunsDrawThroughTheNullDevice) {
     EXPECT_NE(out.str().find("running scene: 'WindowTest'"), std::string::npos) << out.str();
     EXPECT_TRUE(session.render().stats().pictureDrawn);
     EXPECT_GT(session.render().stats().triangles, 0u);
+}
+
+TEST_F(SessionTest, APhotoTakenHeadlessWritesNoFile) {
+    options.scene = "PhotoTest";
+    platform::PictureRequests::take();
+    GameSession session(options);
+    std::ostringstream out;
+    ASSERT_EQ(session.runHeadless(1.5, out), 0) << out.str();
+    // The truck has fallen through the photo zone: the picture was asked for, and only a window keeps it.
+    EXPECT_EQ(platform::PictureRequests::pending(), std::vector<std::string>{"photo"});
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        EXPECT_NE(entry.path().extension(), ".png") << entry.path() << "\n" << out.str();
+    platform::PictureRequests::take();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb: renders the window test scene, writes a screenshot and
-# has window_picture_check judge it. Exits 77 (ctest's skip) with the reason when there is no
+# has window_picture_check judge it; then plays the photo scene, whose photo moment writes a
+# picture to the data folder. Exits 77 (ctest's skip) with the reason when there is no
 # X server to be had or the window gets no OpenGL ES 3.0 context; with CI=true that fails.
 #
 #   xvfb_screenshot_test.sh GAME CHECKER CONTENT_DIR WORK_DIR
@@ -53,4 +54,31 @@ if [[ ! -s "$shot" ]]; then
   echo "FAILED: no screenshot at $shot"
   exit 1
 fi
-exec "$checker" --image "$shot" --content "$content" --scene WindowTest --data-dir "$work/check"
+"$checker" --image "$shot" --content "$content" --scene WindowTest --data-dir "$work/check" || exit 1
+
+# The photo moment: the truck falls through the photo zone and the frame is kept as the next
+# free photo-N.png of the data folder; the photo-1.png already there is an earlier one.
+mkdir -p "$work/photo"
+printf earlier >"$work/photo/photo-1.png"
+"${run[@]}" --content "$content" --scene PhotoTest --data-dir "$work/photo" --size 640x360 --seconds 3 \
+  >"$work/photo.out" 2>&1
+code=$?
+cat "$work/photo.out"
+if [[ $code -ne 0 ]]; then
+  echo "FAILED: the photo run exited with $code"
+  exit 1
+fi
+if [[ "$(cat "$work/photo/photo-1.png")" != earlier ]]; then
+  echo "FAILED: the photo was written over the earlier photo-1.png"
+  exit 1
+fi
+if [[ "$(head -c 4 "$work/photo/photo-2.png" 2>/dev/null | tail -c 3)" != PNG ]]; then
+  echo "FAILED: no PNG at $work/photo/photo-2.png"
+  ls -l "$work/photo"
+  exit 1
+fi
+if [[ -e "$work/photo/photo-3.png" ]]; then
+  echo "FAILED: one photo moment wrote more than one picture"
+  exit 1
+fi
+echo "photo: $work/photo/photo-2.png"
