@@ -1,8 +1,12 @@
 #include "menu/menu_types.h"
 
+#include "menu/achivements.h"
 #include "menu/daily_rewards_interface.h"
 #include "menu/dog_selection_manager.h"
 #include "menu/filled_loading.h"
+#include "menu/level_locking_check.h"
+#include "menu/level_selecion_handler.h"
+#include "menu/level_selection_manager.h"
 #include "menu/loading_script.h"
 #include "menu/main_menu_manager.h"
 #include "menu/off_all_sounds.h"
@@ -26,4 +30,8 @@ void registerMenuTypes(platform::TypeRegistry& r) {
     r.component<DogSelectionManager>("DogSelectionManager");
     r.component<StoreScript>("StoreScript");
     r.component<DailyRewardsInterface>("DailyRewardsInterface");
+    r.component<LevelSelecionHandler>("LevelSelecionHandler");
+    r.component<LevelLockingCheck>("LevelLockingCheck");
+    r.component<LevelSelectionManager>("LevelSelectionManager");
+    r.component<Achivements>("Achivements");
 }
