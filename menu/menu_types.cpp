@@ -2,6 +2,7 @@
 
 #include "menu/daily_rewards_interface.h"
 #include "menu/dog_selection_manager.h"
+#include "menu/filled.h"
 #include "menu/filled_loading.h"
 #include "menu/loading_script.h"
 #include "menu/main_menu_manager.h"
@@ -9,6 +10,7 @@
 #include "menu/scene_switch_zel.h"
 #include "menu/sound_manager.h"
 #include "menu/sound_pause.h"
+#include "menu/specification.h"
 #include "menu/splash_manager.h"
 #include "menu/store_script.h"
 #include "platform/core/type_registry.h"
@@ -23,7 +25,9 @@ void registerMenuTypes(platform::TypeRegistry& r) {
     r.component<OffAllSounds>("OffAllSounds");
     r.component<SoundPause>("SoundPause");
     r.component<MainMenuManager>("MainMenuManager");
+    r.record<Specification>("Specification");
     r.component<DogSelectionManager>("DogSelectionManager");
+    r.component<filled>("filled");
     r.component<StoreScript>("StoreScript");
     r.component<DailyRewardsInterface>("DailyRewardsInterface");
 }
