@@ -3,6 +3,7 @@
 #include "menu/achivements.h"
 #include "menu/daily_rewards_interface.h"
 #include "menu/dog_selection_manager.h"
+#include "menu/filled.h"
 #include "menu/filled_loading.h"
 #include "menu/level_locking_check.h"
 #include "menu/level_selecion_handler.h"
@@ -13,6 +14,7 @@
 #include "menu/scene_switch_zel.h"
 #include "menu/sound_manager.h"
 #include "menu/sound_pause.h"
+#include "menu/specification.h"
 #include "menu/splash_manager.h"
 #include "menu/store_script.h"
 #include "platform/core/type_registry.h"
@@ -27,7 +29,9 @@ void registerMenuTypes(platform::TypeRegistry& r) {
     r.component<OffAllSounds>("OffAllSounds");
     r.component<SoundPause>("SoundPause");
     r.component<MainMenuManager>("MainMenuManager");
+    r.record<Specification>("Specification");
     r.component<DogSelectionManager>("DogSelectionManager");
+    r.component<filled>("filled");
     r.component<StoreScript>("StoreScript");
     r.component<DailyRewardsInterface>("DailyRewardsInterface");
     r.component<LevelSelecionHandler>("LevelSelecionHandler");

@@ -1,0 +1,7 @@
+#include "menu/specification.h"
+
+#include "platform/core/type_builder.h"
+
+void Specification::describe(platform::RecordBuilder<Specification>& t) {
+    t.field("Values", &Specification::Values);
+}

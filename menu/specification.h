@@ -1,0 +1,13 @@
+#pragma once
+// Specification: one garage vehicle's bar lengths, in percent (0 to 100), one per bar.
+
+#include <vector>
+
+#include "platform/core/field_traits.h"
+#include "platform/core/type_builder_fwd.h"
+
+struct Specification : platform::Record {
+    static void describe(platform::RecordBuilder<Specification>& t);
+
+    std::vector<int> Values;
+};
