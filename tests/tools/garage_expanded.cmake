@@ -1,0 +1,12 @@
+# Expands the descriptions into a fresh folder and compares the result with the checked-in file.
+get_filename_component(dir "${OUT}" DIRECTORY)
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND "${GEN}" "${IN}" "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "garage_gen failed (${code}): ${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}" "${EXPECT}" RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  message(FATAL_ERROR "${EXPECT} is not what garage_gen makes of ${IN}: run `cmake --build <build> --target garage` and commit the result")
+endif()
