@@ -6,6 +6,8 @@
 #include "menu/loading_script.h"
 #include "menu/main_menu_manager.h"
 #include "menu/off_all_sounds.h"
+#include "menu/rate_us_handler.h"
+#include "menu/rate_us_prompt.h"
 #include "menu/scene_switch_zel.h"
 #include "menu/sound_manager.h"
 #include "menu/sound_pause.h"
@@ -23,6 +25,8 @@ void registerMenuTypes(platform::TypeRegistry& r) {
     r.component<OffAllSounds>("OffAllSounds");
     r.component<SoundPause>("SoundPause");
     r.component<MainMenuManager>("MainMenuManager");
+    r.component<RateUsHandler>("RateUsHandler");
+    r.component<RateUsPrompt>("RateUsPrompt");
     r.component<DogSelectionManager>("DogSelectionManager");
     r.component<StoreScript>("StoreScript");
     r.component<DailyRewardsInterface>("DailyRewardsInterface");
