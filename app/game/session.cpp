@@ -11,6 +11,7 @@
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/touch_command.h"
+#include "menu/rate_us_prompt.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -47,6 +48,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     platform::log::setFile(data / "crude-courier.log");
     platform::setStore(platform::Store::open(data / "prefs.db"));
     registerGameTypes();
+    // Per-run state that outlives scenes starts afresh with each run.
+    RateUsPrompt::resetForAppStart();
     // Before any scene: the gameplay scene reads these when it is created.
     storeLevelChoice(options);
 
