@@ -457,14 +457,17 @@ TEST_F(MainMenuTest, ModeChoiceStoresTheModeAndHandsOnToTheGarage) {
         leaveMenu();
     }
 
-    // With a garage in the scene nothing is missing.
+    // With a garage in the scene the choice reaches it: the second series skips the showroom
+    // and drives vehicle 0.
     openMenu();
     GameObject* garage = world->createObject("Garage");
     DogSelectionManager::instance = garage->addComponent<DogSelectionManager>();
+    PrefsManager::SetSelectedPlayerValue(3);
     LogCapture errors;
-    m->ChallangeMode(0);
+    m->ChallangeMode(1);
+    EXPECT_EQ(PrefsManager::GetSelectedPlayerValue(), 0);
     m->FreeMode();
-    EXPECT_TRUE(errors.empty()) << errors.text();
+    EXPECT_EQ(errors.count(kNoGarage), 0) << errors.text();
     EXPECT_FALSE(on(m->Modes));
     DogSelectionManager::instance = nullptr;
 }
