@@ -366,7 +366,7 @@ void buildPickup(EventSite& site) {
 
     // The hold gauge both zones fill (drawn like the trailer hookup's), and the fades: a short dim
     // as the passenger boards, the screen going dark at the destination.
-    Json ui = canvas("PassengerCanvas", 20);
+    Json ui = canvas("PassengerCanvas", 5);
     Json fill;
     fill["id"] = site.eventId + "_gauge";
     fill["name"] = "HoldGauge";
@@ -569,13 +569,13 @@ void buildRace(EventSite& site) {
           {"fields", {{"racerName", "You"}, {"waypoints", ranked}, {"trackLevelVehicle", true}}}}});
     site.objects.push_back(std::move(you));
 
-    // The standings, top centre below the pause and minimap row.
-    Json board = canvas("StandingsCanvas", 10);
+    // The standings at the top left, under the pause and respawn buttons, clear of the road ahead.
+    Json board = canvas("StandingsCanvas", 5);
     Json panel;
     panel["name"] = "Standings";
-    panel["transform"] = {{"position", vec(0, -70, 0)}};
+    panel["transform"] = {{"position", vec(190, -215, 0)}};
     panel["components"] = Json::array(
-        {rect({0.5, 1}, {0.5, 1}, {300, 110}),
+        {rect({0, 1}, {0, 1}, {300, 110}),
          {{"type", "Image"}, {"fields", {{"color", "#05090DB3"}, {"raycastTarget", false}}}},
          {{"type", "RankManager"},
           {"fields",
