@@ -212,6 +212,7 @@ TEST(RouteEventsTest, TheThiefRunsOverTheLaterLegEndsToTheHideoutWhereThePoliceB
     const Json& stop = named(events(group), "Roadblock");
     expectAt(stop, 60, 198);
     EXPECT_TRUE(fields(stop, "BoxCollider")["isTrigger"].get<bool>());
+    EXPECT_EQ(fields(stop, "BoxCollider")["size"][0], 6) << "the middle of the road, where they stop";
     int police = 0;
     for (const Json& o : events(group)["children"]) {
         if (o.value("tag", "") != "Police") continue;

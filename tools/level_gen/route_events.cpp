@@ -440,7 +440,8 @@ void buildChase(EventSite& site) {
     site.objects.push_back(std::move(shed));
     const Pose block = hideout.moved(-12, 0);
     Json stop = at("Roadblock", block, kGroundY);
-    stop["components"] = Json::array({trigger(vec(w, 4, 2)), {{"type", "PoliceManReached"}}});
+    // The middle half of the road: each policeman stops where he steps into it, in his lane.
+    stop["components"] = Json::array({trigger(vec(w / 2, 4, 2)), {{"type", "PoliceManReached"}}});
     site.objects.push_back(std::move(stop));
     for (int side = -1; side <= 1; side += 2) {
         const Pose from = block.moved(6, side * (w / 2 + 8));
