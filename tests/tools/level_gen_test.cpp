@@ -96,7 +96,7 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
 #define TWO_LEGS R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 80], [0, 80]], "events": [)"
         {TWO_LEGS R"({"kind": "landslide", "leg": 0, "at": 2}]})", "test.json: /levels/0/events/0/at: metres into the leg, from 5 to 40"},
         {TWO_LEGS R"({"kind": "landslide", "leg": 1, "rocks": 40}]})", "test.json: /levels/0/events/0/rocks: a number from 2 to 12"},
-        {TWO_LEGS R"({"kind": "gate", "height": 3}]})", "test.json: /levels/0/events/0/height: not a key of a gate event"},
+        {TWO_LEGS R"({"kind": "gate", "height": 3}]})", "test.json: /levels/0/events/0/height: not a key of the kind \"gate\""},
         {TWO_LEGS R"({"kind": "gate", "at": 79}]})", "test.json: /levels/0/events/0/at:"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 20]], "events": [{"kind": "photo"}]})",
          "test.json: /levels/0/events/0/leg: leg 0 is too short (20 m) for a photo event"},
@@ -109,6 +109,9 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {TWO_LEGS R"({"kind": "chase", "speed": 0}]})", "test.json: /levels/0/events/0/speed: a number from 1 to 30"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 25]], "events": [{"kind": "chase"}]})",
          "test.json: /levels/0/events/0/leg: leg 0 is too short (25 m) for a chase event"},
+        {TWO_LEGS R"({"kind": "arrows", "leg": 1}]})", "test.json: /levels/0/events/0/leg: the last leg ends at the finish"},
+        {TWO_LEGS R"({"kind": "arrows", "leg": 0}]})", "test.json: /levels/0/events/0/leg: leg 0 ends in no bend (0 degrees)"},
+        {TWO_LEGS R"({"kind": "arrows", "at": 3}]})", "test.json: /levels/0/events/0/at: not a key of the kind \"arrows\" (its keys: none)"},
 #undef TWO_LEGS
     };
     for (const Case& c : cases) {

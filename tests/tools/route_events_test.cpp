@@ -60,7 +60,8 @@ void expectAt(const Json& o, double x, double z) {
 TEST(RouteEventsTest, EveryReferenceInTheEventsNamesAnObjectOfTheLevel) {
     const Json group = level(R"({"kind": "race"}, {"kind": "pickup", "leg": 0, "dropLeg": 2},
                                 {"kind": "landslide", "leg": 1}, {"kind": "gate", "leg": 2},
-                                {"kind": "photo", "leg": 2, "at": 60}, {"kind": "chase", "leg": 1})");
+                                {"kind": "photo", "leg": 2, "at": 60}, {"kind": "chase", "leg": 1},
+                                {"kind": "arrows", "leg": 0})");
     std::set<std::string> ids;
     std::function<void(const Json&)> collect = [&](const Json& o) {
         if (o.contains("id")) {
@@ -155,6 +156,28 @@ TEST(RouteEventsTest, ThePickUpLeadsToAHiddenDropOffOnTheLaterLeg) {
     EXPECT_FALSE(drop["active"].get<bool>()) << "appears once the passenger is aboard";
     EXPECT_EQ(fields(drop, "ContinueEnd")["controller"], "#l01_e1_arrived");
     EXPECT_FALSE((*byId(events(group), "l01_e1_arrived"))["active"].get<bool>());
+}
+
+TEST(RouteEventsTest, TheBendSignStandsOnTheOutsideAheadOfTheBendFacingTheTruck) {
+    const Json group = level(R"({"kind": "arrows", "leg": 0}, {"kind": "arrows", "leg": 1})");
+    struct Case {
+        const char* id;
+        double x, z, yaw, pitch;
+    };
+    // Leg 0 ends in a right turn: the sign is left of straight on, turned round; leg 1 ends in a
+    // left turn: right of straight on, facing the same way as the truck, its board flipped.
+    const Case cases[] = {{"l01_e1_sign", -9, 116, 180, 90}, {"l01_e2_sign", 76, 91, 90, -90}};
+    for (const Case& c : cases) {
+        const Json* sign = byId(events(group), c.id);
+        ASSERT_TRUE(sign) << c.id;
+        expectAt(*sign, c.x, c.z);
+        EXPECT_EQ((*sign)["transform"]["rotation"][1], c.yaw) << c.id;
+        const Json& board = named(*sign, "Board");
+        EXPECT_EQ(board["transform"]["rotation"][0], c.pitch) << c.id;
+        EXPECT_EQ(fields(board, "ArrowMovement")["rend"], "material:materials/chevrons.json");
+        EXPECT_EQ(fields(board, "MeshRenderer")["materials"][0], "material:materials/chevrons.json")
+            << "the scrolled material is the one the board shows";
+    }
 }
 
 TEST(RouteEventsTest, TheRivalDrivesFromItsGridOverEveryLegEndToPastTheFinish) {

@@ -6,6 +6,7 @@ namespace level_gen {
 
 const std::map<std::string, EventBuilder>& eventKinds() {
     static const std::map<std::string, EventBuilder> kinds = {
+        {"arrows", buildArrows},
         {"chase", buildChase},
         {"gate", buildGate},
         {"landslide", buildLandslide},

@@ -36,7 +36,7 @@ void allowKeys(EventSite& site, std::initializer_list<const char*> own) {
         std::string known;
         for (const char* k : own) known += std::string(known.empty() ? "" : ", ") + "\"" + k + "\"";
         site.fail(site.where + "/" + key,
-                  "not a key of a " + site.spec["kind"].get<std::string>() + " event (its keys: " +
+                  "not a key of the kind \"" + site.spec["kind"].get<std::string>() + "\" (its keys: " +
                       (known.empty() ? "none" : known) + ")");
     }
 }
@@ -385,6 +385,41 @@ void buildPickup(EventSite& site) {
     ui["children"].push_back(screenFade("BoardedFade", boardedFadeId, "#05090D80"));
     ui["children"].push_back(screenFade("DropFade", dropFadeId, "#05090DC0"));
     site.objects.push_back(std::move(ui));
+}
+
+void buildArrows(EventSite& site) {
+    allowKeys(site, {});
+    const size_t legs = site.legEnds.size() - 1;
+    if (static_cast<size_t>(site.leg) + 1 >= legs)
+        site.fail(site.where + "/leg", "the last leg ends at the finish, in no bend: a leg from 0 to " +
+                                          std::to_string(static_cast<int>(legs) - 2));
+    const Pose& bend = site.legEnds[static_cast<size_t>(site.leg) + 1];
+    double turn = std::fmod(site.legEnds[static_cast<size_t>(site.leg) + 2].heading - bend.heading, 360);
+    if (turn > 180) turn -= 360;
+    if (turn < -180) turn += 360;
+    if (std::abs(turn) < 5)
+        site.fail(site.where + "/leg", "leg " + std::to_string(site.leg) + " ends in no bend (" + shown(turn) +
+                                          " degrees)");
+    const bool right = turn > 0;
+    const double w = site.roadWidth;
+
+    // Ahead of the bend on its outside, clear of the road turning away. The board's face looks
+    // back at the truck either way round; its texture's arrows point and move towards -U, which
+    // faces the driver's right on a board turned round, his left on one that is not.
+    const Pose at = bend.moved(16, (right ? -1 : 1) * (w / 2 + 3));
+    Json sign = object("BendSign", at.x, kGroundY, at.z, bend.heading + (right ? 180 : 0));
+    sign["id"] = site.eventId + "_sign";
+    Json board = object("Board", 0, 2.2, 0, 0);
+    board["transform"]["rotation"] = vec(right ? 90 : -90, 0, 0);
+    board["components"] = mesh("plane", vec(6, 0, 1.5), "chevrons");
+    board["components"].push_back(
+        {{"type", "ArrowMovement"}, {"fields", {{"scrollSpeed", 0.5}, {"rend", "material:materials/chevrons.json"}}}});
+    const double back = right ? -0.06 : 0.06;  // just behind the board's face
+    sign["children"] = Json::array({std::move(board),
+                                    part("Backing", 0, 2.2, back, "box", vec(6.2, 1.7, 0.05), "chassis"),
+                                    part("PostLeft", -2.6, 0.75, back, "box", vec(0.15, 1.5, 0.15), "chassis"),
+                                    part("PostRight", 2.6, 0.75, back, "box", vec(0.15, 1.5, 0.15), "chassis")});
+    site.objects.push_back(std::move(sign));
 }
 
 void buildChase(EventSite& site) {

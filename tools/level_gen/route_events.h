@@ -23,6 +23,9 @@ void buildPickup(EventSite& site);
 // {"kind": "race", "leg": 0, "speed": m/s (9), "rival": name ("Rival")}: a rival truck starts
 // beside the player and drives the route by waypoints to the finish; the standings show both.
 void buildRace(EventSite& site);
+// {"kind": "arrows", "leg": k}: a chevron board on the outside of the bend at the end of leg k,
+// facing the oncoming truck, its arrows scrolling into the turn.
+void buildArrows(EventSite& site);
 // {"kind": "chase", "leg": k, "speed": m/s (7)}: a thief tagged "Enemy" runs from 20 m into the
 // leg over the later legs' ends to his hideout past the finish, an arrow at the roadside turns
 // to follow him, and two policemen tagged "Police" run to block the road at the hideout.
