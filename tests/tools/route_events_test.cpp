@@ -61,7 +61,7 @@ TEST(RouteEventsTest, EveryReferenceInTheEventsNamesAnObjectOfTheLevel) {
     const Json group = level(R"({"kind": "race"}, {"kind": "pickup", "leg": 0, "dropLeg": 2},
                                 {"kind": "landslide", "leg": 1}, {"kind": "gate", "leg": 2},
                                 {"kind": "photo", "leg": 2, "at": 60}, {"kind": "chase", "leg": 1},
-                                {"kind": "arrows", "leg": 0})");
+                                {"kind": "arrows", "leg": 0}, {"kind": "proof", "leg": 2})");
     std::set<std::string> ids;
     std::function<void(const Json&)> collect = [&](const Json& o) {
         if (o.contains("id")) {
@@ -178,6 +178,16 @@ TEST(RouteEventsTest, TheBendSignStandsOnTheOutsideAheadOfTheBendFacingTheTruck)
         EXPECT_EQ(fields(board, "MeshRenderer")["materials"][0], "material:materials/chevrons.json")
             << "the scrolled material is the one the board shows";
     }
+}
+
+TEST(RouteEventsTest, TheEvidenceLiesOffTheRoadAndAnInvestigationPointerTurnsToIt) {
+    const Json group = level(R"({"kind": "proof", "leg": 1, "at": 30})");
+    const Json& proof = named(events(group), "Proof");
+    EXPECT_EQ(proof["tag"], "Proof");
+    expectAt(proof, 30, 86);  // 14 m right of the eastward leg: off the 12 m road
+    const Json& pointer = named(events(group), "ProofPointer");
+    expectAt(pointer, 5, 107.5);
+    EXPECT_TRUE(fields(pointer, "ArrowPointer")["isInvestigatedLevel"].get<bool>()) << "it looks for \"Proof\"";
 }
 
 TEST(RouteEventsTest, TheRivalDrivesFromItsGridOverEveryLegEndToPastTheFinish) {

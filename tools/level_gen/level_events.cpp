@@ -12,6 +12,7 @@ const std::map<std::string, EventBuilder>& eventKinds() {
         {"landslide", buildLandslide},
         {"photo", buildPhoto},
         {"pickup", buildPickup},
+        {"proof", buildProof},
         {"race", buildRace},
     };
     return kinds;

@@ -184,6 +184,18 @@ Json bodyParts(Json navAgent) {
          {{"type", "Rigidbody"}, {"fields", {{"mass", 80}, {"isKinematic", true}, {"useGravity", false}}}}});
 }
 
+// An arrow on a post: `pointer` turns the arrow (the object beside the post, not the post).
+void pointerOnPost(EventSite& site, const std::string& name, const Pose& post, Json pointer) {
+    Json sign = at(name + "Post", post, kGroundY);
+    sign["children"] = Json::array({part("Post", 0, 1.6, 0, "box", vec(0.15, 3.2, 0.15), "chassis")});
+    site.objects.push_back(std::move(sign));
+    Json arrow = at(name, post, 3.8);
+    arrow["components"] = Json::array({std::move(pointer)});
+    arrow["children"] = Json::array({part("Shaft", 0, 0, -0.3, "box", vec(0.3, 0.3, 1.6), "arrow"),
+                                     rotated(part("Head", 0, 0, 0.9, "cone", vec(0.9, 0.8, 0.9), "arrow"), 90, 0, 0)});
+    site.objects.push_back(std::move(arrow));
+}
+
 }  // namespace
 
 void buildLandslide(EventSite& site) {
@@ -422,6 +434,29 @@ void buildArrows(EventSite& site) {
     site.objects.push_back(std::move(sign));
 }
 
+void buildProof(EventSite& site) {
+    allowKeys(site, {"at"});
+    const Leg leg = legOf(site, site.leg);
+    const double w = site.roadWidth;
+    const double proofAt = along(site, "at", 40, leg, 15, 5);
+
+    // The evidence off the right side of the road: a dropped crate by a burnt-out barrel, with a
+    // beacon above it so it is seen from the road.
+    Json proof = at("Proof", leg.at(proofAt, w / 2 + 8), kGroundY);
+    proof["id"] = site.eventId + "_proof";
+    proof["tag"] = "Proof";
+    proof["children"] = Json::array(
+        {rotated(part("Crate", 0, 0.4, 0, "roundedBox", vec(1.2, 0.8, 0.9), "gate_post"), 0, 25, 0),
+         rotated(part("Barrel", 1.2, 0.45, 0.6, "cylinder", vec(0.6, 0.9, 0.6), "chassis"), 80, 0, 0),
+         part("Beacon", 0, 3.5, 0, "sphere", vec(0.5, 0.5, 0.5), "hazard_light"),
+         part("Pole", 0, 1.6, -0.6, "cylinder", vec(0.08, 3.2, 0.08), "chassis")});
+    site.objects.push_back(std::move(proof));
+
+    // The pointer at the left edge, 5 m into the leg, finds the proof 2 s into the level.
+    pointerOnPost(site, "ProofPointer", leg.at(5, -(w / 2 + 1.5)),
+                  {{"type", "ArrowPointer"}, {"fields", {{"isInvestigatedLevel", true}}}});
+}
+
 void buildChase(EventSite& site) {
     allowKeys(site, {"speed"});
     const Leg leg = legOf(site, site.leg);
@@ -458,15 +493,7 @@ void buildChase(EventSite& site) {
     site.objects.push_back(std::move(thief));
 
     // The pointer on a post at the left edge, 8 m into the leg: its arrow follows the thief.
-    const Pose post = leg.at(8, -(w / 2 + 1.5));
-    Json sign = at("ThiefPointerPost", post, kGroundY);
-    sign["children"] = Json::array({part("Post", 0, 1.6, 0, "box", vec(0.15, 3.2, 0.15), "chassis")});
-    site.objects.push_back(std::move(sign));
-    Json pointer = at("ThiefPointer", post, 3.8);
-    pointer["components"] = Json::array({{{"type", "ArrowThiefPointer"}}});
-    pointer["children"] = Json::array({part("Shaft", 0, 0, -0.3, "box", vec(0.3, 0.3, 1.6), "arrow"),
-                                       rotated(part("Head", 0, 0, 0.9, "cone", vec(0.9, 0.8, 0.9), "arrow"), 90, 0, 0)});
-    site.objects.push_back(std::move(pointer));
+    pointerOnPost(site, "ThiefPointer", leg.at(8, -(w / 2 + 1.5)), {{"type", "ArrowThiefPointer"}});
 
     // The hideout past the finish, and the policemen who run out to block the road before it.
     Json shed = at("Hideout", hideout, kGroundY);

@@ -20,6 +20,9 @@ void buildPhoto(EventSite& site);
 // {"kind": "pickup", "leg": k, "at": metres (35), "dropLeg": a later leg (last), "dropAt":
 // metres (30)}: the passenger waits at the pick-up zone; the drop-off zone appears once aboard.
 void buildPickup(EventSite& site);
+// {"kind": "proof", "leg": k, "at": metres (40)}: evidence tagged "Proof" off the right of the
+// road at "at", and an arrow on a post near the leg's start that turns to it.
+void buildProof(EventSite& site);
 // {"kind": "race", "leg": 0, "speed": m/s (9), "rival": name ("Rival")}: a rival truck starts
 // beside the player and drives the route by waypoints to the finish; the standings show both.
 void buildRace(EventSite& site);
