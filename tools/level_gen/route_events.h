@@ -1,5 +1,6 @@
 #pragma once
-// The route events a mission description may list: the landslide warning and its falling rocks,
+// The route events a mission description may list (route_events.cpp; the chase and the race in
+// route_characters.cpp): the landslide warning and its falling rocks,
 // the boom gate, the photo moment, the passenger pick-up and drop-off, and the race against a
 // rival on the same route. Each builder checks its own keys and places its objects beside (or
 // across) the road of its leg.
