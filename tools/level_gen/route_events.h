@@ -1,9 +1,8 @@
 #pragma once
-// The route events a mission description may list (route_events.cpp; the chase and the race in
-// route_characters.cpp): the landslide warning and its falling rocks,
-// the boom gate, the photo moment, the passenger pick-up and drop-off, and the race against a
-// rival on the same route. Each builder checks its own keys and places its objects beside (or
-// across) the road of its leg.
+// The route events a mission description may list: the landslide warning and its falling rocks,
+// the boom gate, the photo moment, the passenger pick-up and drop-off, the bend signs and the
+// dropped evidence (route_events.cpp), the chase and the race (route_characters.cpp). Each
+// builder checks its own keys and places its objects beside (or across) the road of its leg.
 
 #include "tools/level_gen/level_events.h"
 
