@@ -63,7 +63,8 @@ TEST_F(RaceVehicleTrackerTest, ItRanksTheSpawnedVehicleAndNotItsOwnPlace) {
     truck->transform().setPosition({0, 0, 10});
     LevelManger::instance->selectPlayer = truck;
     frame();
-    EXPECT_EQ(you->activeWaypointIndex, 0) << "its own place (past waypoint 0's reach) does not count";
+    EXPECT_EQ(you->activeWaypointIndex, 0)
+        << "its own place (past waypoint 0's reach) does not count";
     EXPECT_FLOAT_EQ(ranks->players.at("You").distanceToWaypoint, 90);
     EXPECT_EQ(ranks->standings(), (std::vector<std::string>{"Rival", "You"}));
 

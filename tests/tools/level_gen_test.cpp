@@ -113,6 +113,8 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {TWO_LEGS R"({"kind": "arrows", "leg": 0}]})", "test.json: /levels/0/events/0/leg: leg 0 ends in no bend (0 degrees)"},
         {TWO_LEGS R"({"kind": "arrows", "at": 3}]})", "test.json: /levels/0/events/0/at: not a key of the kind \"arrows\" (its keys: none)"},
         {TWO_LEGS R"({"kind": "proof", "at": 78}]})", "test.json: /levels/0/events/0/at: metres into the leg, from 15 to 75"},
+        {TWO_LEGS R"({"kind": "race"}, {"kind": "chase"}]})",
+         "test.json: /levels/0/events/1/kind: the level already has a character tagged \"Enemy\" (RivalTruck)"},
 #undef TWO_LEGS
     };
     for (const Case& c : cases) {

@@ -32,7 +32,9 @@ const Json& named(const Json& parent, const std::string& name) {
     ADD_FAILURE() << "no child " << name;
     return none;
 }
-const Json& events(const Json& group) { return named(group, "Events"); }
+const Json& events(const Json& group) {
+    return named(group, "Events");
+}
 
 const Json* byId(const Json& o, const std::string& id) {
     if (o.is_object() && o.value("id", "") == id) return &o;
@@ -58,34 +60,39 @@ void expectAt(const Json& o, double x, double z) {
 }
 
 TEST(RouteEventsTest, EveryReferenceInTheEventsNamesAnObjectOfTheLevel) {
-    const Json group = level(R"({"kind": "race"}, {"kind": "pickup", "leg": 0, "dropLeg": 2},
-                                {"kind": "landslide", "leg": 1}, {"kind": "gate", "leg": 2},
-                                {"kind": "photo", "leg": 2, "at": 60}, {"kind": "chase", "leg": 1},
-                                {"kind": "arrows", "leg": 0}, {"kind": "proof", "leg": 2})");
-    std::set<std::string> ids;
-    std::function<void(const Json&)> collect = [&](const Json& o) {
-        if (o.contains("id")) {
-            EXPECT_TRUE(ids.insert(o["id"].get<std::string>()).second) << "id twice: " << o["id"];
-        }
-        if (o.contains("children"))
-            for (const Json& c : o["children"]) collect(c);
-    };
-    collect(group);
-    int refs = 0;
-    std::function<void(const Json&)> check = [&](const Json& v) {
-        if (v.is_string() && v.get<std::string>().rfind("#", 0) == 0) {
-            const std::string s = v.get<std::string>();
-            EXPECT_TRUE(ids.count(s.substr(1, s.find(':') - 1))) << "dangling " << s;
-            ++refs;
-        } else if (v.is_object()) {
-            for (auto it = v.begin(); it != v.end(); ++it)
-                if (it.key().find("olor") == std::string::npos) check(it.value());  // "#RRGGBB" colours
-        } else if (v.is_array()) {
-            for (const Json& c : v) check(c);
-        }
-    };
-    check(events(group));
-    EXPECT_GT(refs, 20);
+    // The race and the chase each want the level's one "Enemy": two levels hold every kind.
+    for (const char* kinds : {R"({"kind": "race"}, {"kind": "pickup", "leg": 0, "dropLeg": 2},
+                                 {"kind": "landslide", "leg": 1}, {"kind": "gate", "leg": 2})",
+                              R"({"kind": "photo", "leg": 2, "at": 60}, {"kind": "chase", "leg": 1},
+                                 {"kind": "arrows", "leg": 0}, {"kind": "proof", "leg": 2})"}) {
+        const Json group = level(kinds);
+        std::set<std::string> ids;
+        std::function<void(const Json&)> collect = [&](const Json& o) {
+            if (o.contains("id")) {
+                EXPECT_TRUE(ids.insert(o["id"].get<std::string>()).second)
+                    << "id twice: " << o["id"];
+            }
+            if (o.contains("children"))
+                for (const Json& c : o["children"]) collect(c);
+        };
+        collect(group);
+        int refs = 0;
+        std::function<void(const Json&)> check = [&](const Json& v) {
+            if (v.is_string() && v.get<std::string>().rfind("#", 0) == 0) {
+                const std::string s = v.get<std::string>();
+                EXPECT_TRUE(ids.count(s.substr(1, s.find(':') - 1))) << "dangling " << s;
+                ++refs;
+            } else if (v.is_object()) {
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    if (it.key().find("olor") == std::string::npos)
+                        check(it.value());  // "#RRGGBB" colours
+            } else if (v.is_array()) {
+                for (const Json& c : v) check(c);
+            }
+        };
+        check(events(group));
+        EXPECT_GE(refs, 4) << "the photo camera and the thief's waypoints at least";
+    }
 }
 
 TEST(RouteEventsTest, TheLandslideWarnsThenDropsItsHiddenRocksOntoTheRoadAhead) {
@@ -101,7 +108,8 @@ TEST(RouteEventsTest, TheLandslideWarnsThenDropsItsHiddenRocksOntoTheRoadAhead) 
     EXPECT_FALSE(stones["active"].get<bool>()) << "shown only when they fall";
     ASSERT_EQ(stones["children"].size(), 4u);
     for (const Json& rock : stones["children"]) {
-        EXPECT_TRUE(fields(rock, "Rigidbody")["isKinematic"].get<bool>()) << "held until the truck comes";
+        EXPECT_TRUE(fields(rock, "Rigidbody")["isKinematic"].get<bool>())
+            << "held until the truck comes";
         const double right = rock["transform"]["position"][0].get<double>();
         const double ahead = rock["transform"]["position"][2].get<double>();
         EXPECT_GE(right, 0);
@@ -133,20 +141,24 @@ TEST(RouteEventsTest, ThePhotoCameraLooksBackAtTheSpotAndIsHiddenTillThen) {
     expectAt(named(events(group), "PhotoSpot"), 0, 30);
     const Json& camera = named(events(group), "PhotoCamera");
     EXPECT_FALSE(camera["active"].get<bool>());
-    EXPECT_EQ(fields(named(events(group), "PhotoSpot"), "ScreenShotTaker")["camera"], "#" + camera["id"].get<std::string>());
+    EXPECT_EQ(fields(named(events(group), "PhotoSpot"), "ScreenShotTaker")["camera"],
+              "#" + camera["id"].get<std::string>());
     expectAt(camera, 9, 46);  // 16 m on, 3 m off the right edge
     // Facing back down the road towards the spot: its forward points south-west.
     const double yaw = camera["transform"]["rotation"][1].get<double>();
     EXPECT_LT(std::sin(yaw * M_PI / 180), 0);
     EXPECT_LT(std::cos(yaw * M_PI / 180), -0.75);
-    EXPECT_GT(fields(camera, "Camera")["depth"].get<double>(), 0) << "drawn over the driving camera";
+    EXPECT_GT(fields(camera, "Camera")["depth"].get<double>(), 0)
+        << "drawn over the driving camera";
 }
 
 TEST(RouteEventsTest, ThePickUpLeadsToAHiddenDropOffOnTheLaterLeg) {
-    const Json group = level(R"({"kind": "pickup", "leg": 0, "at": 30, "dropLeg": 2, "dropAt": 40})");
+    const Json group =
+        level(R"({"kind": "pickup", "leg": 0, "at": 30, "dropLeg": 2, "dropAt": 40})");
     const Json& pick = named(events(group), "PickupZone");
     expectAt(pick, 0, 30);
-    EXPECT_EQ(pick["children"][0]["name"], "Marker") << "child 0 is what the zone hides while the truck is in it";
+    EXPECT_EQ(pick["children"][0]["name"], "Marker")
+        << "child 0 is what the zone hides while the truck is in it";
     const Json& cont = fields(pick, "Continue");
     EXPECT_EQ(cont["controller"], "#l01_e1_drop");
     EXPECT_EQ(cont["pessanger"], "#l01_e1_passenger");
@@ -187,7 +199,8 @@ TEST(RouteEventsTest, TheEvidenceLiesOffTheRoadAndAnInvestigationPointerTurnsToI
     expectAt(proof, 30, 86);  // 14 m right of the eastward leg: off the 12 m road
     const Json& pointer = named(events(group), "ProofPointer");
     expectAt(pointer, 5, 107.5);
-    EXPECT_TRUE(fields(pointer, "ArrowPointer")["isInvestigatedLevel"].get<bool>()) << "it looks for \"Proof\"";
+    EXPECT_TRUE(fields(pointer, "ArrowPointer")["isInvestigatedLevel"].get<bool>())
+        << "it looks for \"Proof\"";
 }
 
 TEST(RouteEventsTest, TheRivalDrivesFromItsGridOverEveryLegEndToPastTheFinish) {
@@ -201,7 +214,8 @@ TEST(RouteEventsTest, TheRivalDrivesFromItsGridOverEveryLegEndToPastTheFinish) {
         expectAt(wp, expected[k][0], expected[k][1]);
         EXPECT_EQ(wp["id"], "l01_e1_wp" + std::to_string(k));
         if (k < 4) {
-            EXPECT_EQ(fields(wp, "WaypointReached")["nextDestination"], "#l01_e1_wp" + std::to_string(k + 1));
+            EXPECT_EQ(fields(wp, "WaypointReached")["nextDestination"],
+                      "#l01_e1_wp" + std::to_string(k + 1));
         } else {
             EXPECT_FALSE(wp.contains("components")) << "the run-out stops the rival";
         }
@@ -210,7 +224,8 @@ TEST(RouteEventsTest, TheRivalDrivesFromItsGridOverEveryLegEndToPastTheFinish) {
     EXPECT_EQ(rival["tag"], "Enemy");
     expectAt(rival, -4, 0);
     EXPECT_EQ(fields(rival, "NavAgent")["speed"], 11);
-    EXPECT_TRUE(fields(rival, "Rigidbody")["isKinematic"].get<bool>()) << "a body, so the triggers see it";
+    EXPECT_TRUE(fields(rival, "Rigidbody")["isKinematic"].get<bool>())
+        << "a body, so the triggers see it";
     const Json ranked = Json::array({"#l01_e1_wp1", "#l01_e1_wp2", "#l01_e1_wp3"});
     EXPECT_EQ(fields(rival, "RacePositionTracker")["waypoints"], ranked);
     EXPECT_EQ(fields(rival, "RacePositionTracker")["racerName"], "Blue");
@@ -220,7 +235,10 @@ TEST(RouteEventsTest, TheRivalDrivesFromItsGridOverEveryLegEndToPastTheFinish) {
     const Json& line = named(events(group), "RivalFinishLine");
     EXPECT_EQ(line["tag"], "Finish");
     expectAt(line, 60, 180);
-    EXPECT_EQ(fields(named(named(events(group), "StandingsCanvas"), "Standings"), "RankManager")["txtRanks"].size(), 2u);
+    EXPECT_EQ(fields(named(named(events(group), "StandingsCanvas"), "Standings"),
+                     "RankManager")["txtRanks"]
+                  .size(),
+              2u);
 }
 
 TEST(RouteEventsTest, TheThiefRunsOverTheLaterLegEndsToTheHideoutWhereThePoliceBlockTheRoad) {
@@ -245,7 +263,8 @@ TEST(RouteEventsTest, TheThiefRunsOverTheLaterLegEndsToTheHideoutWhereThePoliceB
     const Json& stop = named(events(group), "Roadblock");
     expectAt(stop, 60, 198);
     EXPECT_TRUE(fields(stop, "BoxCollider")["isTrigger"].get<bool>());
-    EXPECT_EQ(fields(stop, "BoxCollider")["size"][0], 6) << "the middle of the road, where they stop";
+    EXPECT_EQ(fields(stop, "BoxCollider")["size"][0], 6)
+        << "the middle of the road, where they stop";
     int police = 0;
     for (const Json& o : events(group)["children"]) {
         if (o.value("tag", "") != "Police") continue;
@@ -254,7 +273,8 @@ TEST(RouteEventsTest, TheThiefRunsOverTheLaterLegEndsToTheHideoutWhereThePoliceB
         const Json& to = fields(o, "NavAgent")["destination"];
         EXPECT_NEAR(to[2].get<double>(), 198, 0.01);
         EXPECT_NEAR(std::abs(to[0].get<double>() - 60), 3, 0.01);
-        EXPECT_GT(std::abs(o["transform"]["position"][0].get<double>() - 60), 10) << "starts off the road";
+        EXPECT_GT(std::abs(o["transform"]["position"][0].get<double>() - 60), 10)
+            << "starts off the road";
     }
     EXPECT_EQ(police, 2);
 }

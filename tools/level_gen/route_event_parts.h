@@ -28,6 +28,8 @@ void requireLength(EventSite& site, const Leg& leg, double metres);
 // Metres into a leg under `key`: at least `before` from its start and `after` from its end.
 double along(EventSite& site, const char* key, double fallback, const Leg& leg, double before,
              double after);
+// The waypoints and pointers find their character by the tag "Enemy": one per level.
+void requireNoEnemyYet(EventSite& site);
 
 // "#id", or "#id:Type" for a component.
 std::string idRef(const std::string& id, const char* type = nullptr);
@@ -45,7 +47,8 @@ Json bodyParts(Json navAgent);
 // A trigger box standing on the ground.
 Json trigger(const Json& size);
 // A hold zone on the road: its child 0 is the marker the zone hides while the truck is inside.
-Json holdZone(const std::string& name, const std::string& id, const Pose& p, double width, Json component);
+Json holdZone(const std::string& name, const std::string& id, const Pose& p, double width,
+              Json component);
 // An arrow on a post: `pointer` turns the arrow (the object beside the post, not the post).
 void pointerOnPost(EventSite& site, const std::string& name, const Pose& post, Json pointer);
 
