@@ -48,7 +48,7 @@ void buildChase(EventSite& site) {
     thief["components"] = bodyParts(
         {{"type", "NavAgent"}, {"fields", {{"speed", r2(speed)}, {"angularSpeed", 360}}}});
     thief["components"].push_back(
-        {{"type", "Animator"}, {"fields", {{"controller", "animator:animations/policeman.json"}}}});
+        {{"type", "Animator"}, {"fields", {{"controller", "animator:animations/runner.json"}}}});
     thief["children"].push_back(
         part("Bag", 0, 1.2, -0.3, "roundedBox", vec(0.5, 0.6, 0.3), "gate_post"));
     site.objects.push_back(std::move(thief));
@@ -78,7 +78,7 @@ void buildChase(EventSite& site) {
               {{"speed", 2.5}, {"angularSpeed", 360}, {"destination", vec(to.x, 0, to.z)}}}});
         police["components"].push_back(
             {{"type", "Animator"},
-             {"fields", {{"controller", "animator:animations/policeman.json"}}}});
+             {"fields", {{"controller", "animator:animations/runner.json"}}}});
         police["children"].push_back(
             part("Cap", 0, 1.86, 0, "cylinder", vec(0.34, 0.1, 0.34), "police"));
         site.objects.push_back(std::move(police));
@@ -102,8 +102,8 @@ void buildRace(EventSite& site) {
     const std::string rivalId = site.eventId + "_rival";
     const std::string blueId = site.eventId + "_blueNos";
     const std::string yellowId = site.eventId + "_yellowNos";
-    const double lane =
-        -w / 3;  // the rival keeps to the left half of the road, clear of the player
+    // The rival keeps to the left half of the road, clear of the player.
+    const double lane = -w / 3;
 
     // Waypoints: the grid slot (entered at once: it sets the rival off), each leg's end, then
     // past the finish, where the rival rolls out. The finish line is the last one ranked.
