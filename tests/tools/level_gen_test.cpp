@@ -93,6 +93,29 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "events": [{"leg": 0}]})", "test.json: /levels/0/events/0:"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "events": [{"kind": "nope"}]})",
          "test.json: /levels/0/events/0/kind: no event kind 'nope'"},
+#define TWO_LEGS R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 80], [0, 80]], "events": [)"
+        {TWO_LEGS R"({"kind": "landslide", "leg": 0, "at": 2}]})", "test.json: /levels/0/events/0/at: metres into the leg, from 5 to 40"},
+        {TWO_LEGS R"({"kind": "landslide", "leg": 1, "rocks": 40}]})", "test.json: /levels/0/events/0/rocks: a number from 2 to 12"},
+        {TWO_LEGS R"({"kind": "gate", "height": 3}]})", "test.json: /levels/0/events/0/height: not a key of the kind \"gate\""},
+        {TWO_LEGS R"({"kind": "gate", "at": 79}]})", "test.json: /levels/0/events/0/at:"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 20]], "events": [{"kind": "photo"}]})",
+         "test.json: /levels/0/events/0/leg: leg 0 is too short (20 m) for a photo event"},
+        {TWO_LEGS R"({"kind": "pickup", "leg": 1, "dropLeg": 0}]})", "test.json: /levels/0/events/0/dropLeg: a leg after the pick-up's"},
+        {TWO_LEGS R"({"kind": "pickup", "leg": 1}]})", "test.json: /levels/0/events/0/dropLeg:"},
+        {TWO_LEGS R"({"kind": "pickup", "dropAt": 79}]})", "test.json: /levels/0/events/0/dropAt:"},
+        {TWO_LEGS R"({"kind": "race", "leg": 1}]})", "test.json: /levels/0/events/0/leg: a race starts at the start"},
+        {TWO_LEGS R"({"kind": "race", "rival": "You"}]})", "test.json: /levels/0/events/0/rival:"},
+        {TWO_LEGS R"({"kind": "race", "speed": "fast"}]})", "test.json: /levels/0/events/0/speed: a number from 2 to 40"},
+        {TWO_LEGS R"({"kind": "chase", "speed": 0}]})", "test.json: /levels/0/events/0/speed: a number from 1 to 30"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 25]], "events": [{"kind": "chase"}]})",
+         "test.json: /levels/0/events/0/leg: leg 0 is too short (25 m) for a chase event"},
+        {TWO_LEGS R"({"kind": "arrows", "leg": 1}]})", "test.json: /levels/0/events/0/leg: the last leg ends at the finish"},
+        {TWO_LEGS R"({"kind": "arrows", "leg": 0}]})", "test.json: /levels/0/events/0/leg: leg 0 ends in no bend (0 degrees)"},
+        {TWO_LEGS R"({"kind": "arrows", "at": 3}]})", "test.json: /levels/0/events/0/at: not a key of the kind \"arrows\" (its keys: none)"},
+        {TWO_LEGS R"({"kind": "proof", "at": 78}]})", "test.json: /levels/0/events/0/at: metres into the leg, from 15 to 75"},
+        {TWO_LEGS R"({"kind": "race"}, {"kind": "chase"}]})",
+         "test.json: /levels/0/events/1/kind: the level already has a character tagged \"Enemy\" (RivalTruck)"},
+#undef TWO_LEGS
     };
     for (const Case& c : cases) {
         try {
