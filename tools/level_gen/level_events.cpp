@@ -1,9 +1,14 @@
 #include "tools/level_gen/level_events.h"
 
+#include "tools/level_gen/station_events.h"
+
 namespace level_gen {
 
 const std::map<std::string, EventBuilder>& eventKinds() {
-    static const std::map<std::string, EventBuilder> kinds = {};
+    static const std::map<std::string, EventBuilder> kinds = {
+        {"parkRefinery", buildParkRefinery},
+        {"refinery", buildRefinery},
+    };
     return kinds;
 }
 
