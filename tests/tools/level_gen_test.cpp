@@ -93,6 +93,16 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "events": [{"leg": 0}]})", "test.json: /levels/0/events/0:"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 50]], "events": [{"kind": "nope"}]})",
          "test.json: /levels/0/events/0/kind: no event kind 'nope'"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "before": 3}]})",
+         "test.json: /levels/0/events/0/before: metres before the leg's end"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 20]], "events": [{"kind": "parkRefinery"}]})",
+         "test.json: /levels/0/events/0/before: metres before the leg's end"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "before": "end"}]})",
+         "test.json: /levels/0/events/0/before: expected a number"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "parkRefinery", "completeLevel": 1}]})",
+         "test.json: /levels/0/events/0/completeLevel: expected true or false"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "befor": 20}]})",
+         "test.json: /levels/0/events/0/befor: the refinery kind has no key 'befor'"},
     };
     for (const Case& c : cases) {
         try {

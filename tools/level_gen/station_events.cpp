@@ -132,7 +132,7 @@ Bay refineryBay(EventSite& site, const char* name, const char* zoneTag) {
                                            {"randomSeed", 7}}}},
                                         {{"type", "ParticleRenderer"}}});
 
-    Json arrow = object("Arrow", 0, 8.4, -1, 0);
+    Json arrow = object("Arrow", 0, 6.9, -1, 0);
     arrow["id"] = bay.id + "_arrow";
     arrow["active"] = false;
     arrow["components"] = Json::array(
