@@ -103,6 +103,14 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
          "test.json: /levels/0/events/0/completeLevel: expected true or false"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "befor": 20}]})",
          "test.json: /levels/0/events/0/befor: the refinery kind has no key 'befor'"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "hookup"}]})",
+         "test.json: /levels/0/events/0/leg: a hookup stands in for a checkpoint"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60], [0, 60]], "events": [{"kind": "hookup", "second": true}]})",
+         "test.json: /levels/0/events/0/second: a second hookup needs a first one listed before it"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60], [0, 60]], "events": [{"kind": "hookup", "second": "yes"}]})",
+         "test.json: /levels/0/events/0/second: expected true or false"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "parking", "completeLevel": true}]})",
+         "test.json: /levels/0/events/0/completeLevel: the parking kind has no key"},
     };
     for (const Case& c : cases) {
         try {

@@ -142,3 +142,127 @@ TEST(StationEventsTest, TheParkStationSwapsItsLampAndShowsItsHint) {
 }
 
 }  // namespace
+
+namespace {
+
+// North 60 m, east 50 m, north 40 m: checkpoints at the ends of the first two legs.
+const char* kThreeLegs = R"("statment": "Hook", "start": [0, -100, 0], "legs": [[0, 60], [90, 50], [-90, 40]])";
+
+const Json* handlerOf(const Json& group) {
+    const Json* h = child(group, "Handler");
+    return h ? component(*h, "TruckAttachHandler") : nullptr;
+}
+
+TEST(StationEventsTest, AHookupTakesItsLegsPlaceInTheChainAndBringsALookAlikePerVehicle) {
+    const Json level = firstLevel(std::string("{") + kThreeLegs +
+                                  R"(, "trailer": false, "events": [{"kind": "hookup", "leg": 1, "before": 20}]})");
+    const Json& chain = (*component(level, "CheckpointController"))["fields"]["CheckpointsList"];
+    EXPECT_EQ(chain, Json::array({"#l01_cp1:Checkpoint", "#l01_e1_cp:Checkpoint"}))
+        << "the second leg's checkpoint is the hookup's own";
+    const Json* group = byPath(level, {"Events", "Hookup"});
+    ASSERT_TRUE(group);
+    EXPECT_EQ((*group)["transform"]["position"], Json::array({30, 0, -40}));
+    const Json* cp = child(*group, "Checkpoint");
+    ASSERT_TRUE(cp);
+    EXPECT_TRUE(component(*cp, "Checkpoint"));
+    EXPECT_FALSE(component(*cp, "BoxCollider")) << "only the hookup moves the chain on";
+    EXPECT_EQ((*cp)["transform"]["rotation"], Json::array({0, 180, 0})) << "a respawn's half turn faces on";
+    EXPECT_EQ((*child(*group, "Zone"))["tag"], "Attach");
+
+    const Json* h = handlerOf(*group);
+    ASSERT_TRUE(h);
+    const Json& f = (*h)["fields"];
+    EXPECT_FALSE(f["isSecondTruck"].get<bool>());
+    ASSERT_EQ(f["DummiesTruck"].size(), 2u) << "one per vehicle template";
+    std::set<std::string> ids;
+    collectIds(level, ids);
+    for (const char* key : {"camera", "truckPosition", "hideArrows"})
+        EXPECT_TRUE(ids.count(f[key].get<std::string>().substr(1))) << key;
+    EXPECT_FALSE(f.contains("showArrows"));
+    const Json* truck = child(*group, "TruckPosition");
+    const Json* dummies = child(*group, "Dummies");
+    ASSERT_TRUE(truck && dummies);
+    for (size_t v = 0; v < 2; ++v) {
+        const Json& d = (*dummies)["children"][v];
+        EXPECT_EQ("#" + d["id"].get<std::string>(), f["DummiesTruck"][v]);
+        EXPECT_FALSE(d["active"].get<bool>());
+        // Where the real truck comes back: the standing trailer is where its own will be.
+        EXPECT_EQ(d["transform"]["position"], (*truck)["transform"]["position"]);
+        ASSERT_EQ(d["children"].size(), 3u);
+        EXPECT_EQ(d["children"][0]["name"], "Hookup");
+        EXPECT_FALSE(d["children"][0]["active"].get<bool>());
+        EXPECT_TRUE(component(d["children"][0], "Animator"));
+        EXPECT_EQ(d["children"][1]["name"], "SecondTarget");
+    }
+    // The trailer (2.5 m wide) stands on the siding, clear of the 12 m road, on the right.
+    EXPECT_GE((*truck)["transform"]["position"][0].get<double>() - 1.5, 6);
+    const Json* camera = child(*group, "Camera");
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(component(*camera, "SmoothFollowController"));
+}
+
+TEST(StationEventsTest, ASecondHookupWaitsForTheFirstAndSwitchesItOff) {
+    const Json level = firstLevel(std::string("{") + kThreeLegs + R"(, "trailer": false, "events": [
+        {"kind": "hookup", "leg": 0}, {"kind": "hookup", "leg": 1, "second": true}]})");
+    const Json& events = (*child(level, "Events"))["children"];
+    ASSERT_EQ(events.size(), 2u);
+    const Json& first = events[0];
+    const Json& second = events[1];
+    EXPECT_FALSE(first.contains("active") && !first["active"].get<bool>());
+    EXPECT_FALSE(second["active"].get<bool>()) << "its zone and handler wait";
+    const Json& f1 = (*handlerOf(first))["fields"];
+    const Json& f2 = (*handlerOf(second))["fields"];
+    EXPECT_EQ(f1["showArrows"], "#" + second["id"].get<std::string>()) << "the first hookup shows the second";
+    EXPECT_EQ(f2["hideArrows"], "#" + (*child(first, "Handler"))["id"].get<std::string>())
+        << "the second hides the first handler, which would run its cut-scene again";
+    EXPECT_TRUE(f2.contains("showArrows")) << "without it the handler skips the swap";
+    EXPECT_TRUE(f2["isSecondTruck"].get<bool>());
+    const Json& chain = (*component(level, "CheckpointController"))["fields"]["CheckpointsList"];
+    EXPECT_EQ(chain, Json::array({"#l01_e1_cp:Checkpoint", "#l01_e2_cp:Checkpoint"}));
+}
+
+TEST(StationEventsTest, TheParkingBayScansWithAGuardOnAPathRoundTheTruckAndAGateAhead) {
+    const Json level = firstLevel(std::string("{") + kRoute + R"(, "events": [{"kind": "parking", "leg": 1}]})");
+    const Json* group = byPath(level, {"Events", "Parking"});
+    ASSERT_TRUE(group);
+    EXPECT_EQ((*group)["transform"]["position"], Json::array({28, 0, -40}));
+    const Json* bay = child(*group, "Bay");
+    ASSERT_TRUE(bay);
+    const Json* box = component(*bay, "BoxCollider");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE((*box)["fields"]["isTrigger"].get<bool>());
+    EXPECT_TRUE(component(*bay, "MeshRenderer")) << "the marking the scan switches off";
+    EXPECT_FALSE((*bay)["children"][0]["active"].get<bool>()) << "child 0 shows only during the scan";
+    const Json& f = (*component(*bay, "TriggerParking"))["fields"];
+    std::set<std::string> ids;
+    collectIds(level, ids);
+    for (const char* key : {"playerPosition", "securityGuard", "gate"})
+        EXPECT_TRUE(ids.count(f[key].get<std::string>().substr(1))) << key;
+
+    const Json* guard = child(*group, "Guard");
+    ASSERT_TRUE(guard);
+    const Json* follower = component(*guard, "PathFollower");
+    ASSERT_TRUE(follower);
+    EXPECT_FALSE((*follower)["enabled"].get<bool>()) << "the scan starts it";
+    EXPECT_TRUE(component(*guard, "Animator"));
+    const Json& events = (*follower)["fields"]["events"];
+    ASSERT_EQ(events.size(), 2u);
+    const std::string bayOps = "#" + (*bay)["id"].get<std::string>() + ":TriggerParking";
+    EXPECT_EQ(events[0]["onReached"][0], Json({{"target", bayOps}, {"op", "Pause"}, {"arg", 2}}));
+    EXPECT_EQ(events[1]["onReached"][0]["op"], "FinishSecurityScan");
+    const Json* path = child(*group, "GuardPath");
+    ASSERT_TRUE(path);
+    const Json& points = (*component(*path, "SplinePath"))["fields"]["points"];
+    EXPECT_EQ(events[1]["point"].get<size_t>() + 1, points.size()) << "the scan ends at the path's end";
+    // The path keeps clear of the truck (2.5 m wide) and its trailer on the marker.
+    for (const Json& p : (*path)["children"]) {
+        const double x = p["transform"]["position"][0].get<double>(), z = p["transform"]["position"][2].get<double>();
+        EXPECT_TRUE(std::abs(x) > 2 || z > 4 || z < -19) << p.dump();
+    }
+    const Json* gate = child(*group, "Gate");
+    ASSERT_TRUE(gate);
+    EXPECT_GT((*gate)["transform"]["position"][2].get<double>(), 4) << "ahead of the held truck's nose";
+    EXPECT_TRUE(child(*gate, "Boom")) << "what the gate's animator raises";
+}
+
+}  // namespace

@@ -6,7 +6,9 @@ namespace level_gen {
 
 const std::map<std::string, EventBuilder>& eventKinds() {
     static const std::map<std::string, EventBuilder> kinds = {
+        {"hookup", buildHookup},
         {"parkRefinery", buildParkRefinery},
+        {"parking", buildParking},
         {"refinery", buildRefinery},
     };
     return kinds;

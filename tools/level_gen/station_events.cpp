@@ -164,7 +164,253 @@ Json sharedFields(const Bay& bay) {
 
 Json& stationOf(Bay& bay) { return bay.group["children"].back(); }
 
+// ---- hookup
+
+// The look-alikes of the vehicle templates, in garage order: the body's model, where its
+// trailer and second trailer ride (truck's frame), and how far its origin rides above the ground
+// below the start markers' height.
+struct LookAlike {
+    const char* model;
+    double trailerY, trailerZ, secondY, secondZ;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {"tanker_truck", 0.0, -6.4, 1.1, -18.5},
+    {"small_truck", 0.05, -6.0, 1.15, -18.1},
+};
+constexpr double kRideDrop = -0.22;
+// The siding the trailer stands on: right of the road, the truck's origin this far out.
+constexpr double kSidingX = 9;
+
+Json trailerModel(const std::string& name, double y, double z) {
+    Json t = object(name, 0, y + kRideDrop, z, 0);
+    t["components"] = Json::array({model("trailer")});
+    return t;
+}
+
+// One dummy: [0] the truck (with its first trailer, for a second hookup) reversing onto the
+// standing trailer, [1] the second trailer's camera target, [2] the standing trailer.
+Json dummy(const std::string& id, int v, bool second) {
+    const LookAlike& look = kLookAlikes[v];
+    Json d = object("Dummy" + std::to_string(v), kSidingX, kStartY, 0, 0);
+    d["id"] = id + "_dummy" + std::to_string(v);
+    d["active"] = false;  // the handler shows the one of the chosen vehicle
+    Json hookup = object("Hookup", 0, 0, 0, 0);
+    hookup["active"] = false;
+    hookup["components"] = Json::array(
+        {{{"type", "Animator"}, {"fields", {{"controller", "animator:animations/truck_hookup.json"}}}}});
+    Json body = object("Body", 0, kRideDrop, 0, 0);
+    body["components"] = Json::array({model(look.model)});
+    hookup["children"] = Json::array({std::move(body)});
+    if (second) hookup["children"].push_back(trailerModel("Trailer", look.trailerY, look.trailerZ));
+    Json target = object("SecondTarget", 0, look.secondY, look.secondZ + 6, 0);
+    Json standing = second ? trailerModel("StandingTrailer", look.secondY, look.secondZ)
+                           : trailerModel("StandingTrailer", look.trailerY, look.trailerZ);
+    d["children"] = Json::array({std::move(hookup), std::move(target), std::move(standing)});
+    return d;
+}
+
+Json* componentOf(Json& o, const char* type) {
+    if (!o.contains("components")) return nullptr;
+    for (Json& c : o["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+// The first hookup the level lists: its group and its handler's fields.
+Json* firstHookup(EventSite& site) {
+    for (Json& o : site.objects) {
+        if (o["name"] != "Hookup" || !o.contains("children")) continue;
+        for (Json& c : o["children"])
+            if (Json* h = componentOf(c, "TruckAttachHandler"))
+                if (!h->at("fields").at("isSecondTruck").get<bool>()) return &c;
+    }
+    return nullptr;
+}
+
+// ---- parking
+
+Json pathPoint(const std::string& id, int n, double x, double z) {
+    Json p = object("P" + std::to_string(n), x, 0, z, 0);
+    p["id"] = id + "_p" + std::to_string(n);
+    return p;
+}
+
+Json limb(const char* name, double x, double y, const char* file) {
+    Json l = object(name, x, y, 0, 0);
+    l["components"] = Json::array({model(file)});
+    return l;
+}
+
 }  // namespace
+
+void buildHookup(EventSite& site) {
+    onlyKeys(site, {"before", "second"});
+    const bool second = boolKey(site, "second", false);
+    const size_t legs = site.legEnds.size() - 1;
+    if (static_cast<size_t>(site.leg) + 1 >= legs)
+        site.fail(site.where + "/leg", "a hookup stands in for a checkpoint: a leg from 0 to " +
+                                           std::to_string(static_cast<int>(legs) - 2) + ", not the finish's");
+    Json* first = second ? firstHookup(site) : nullptr;
+    if (second && !first) site.fail(site.where + "/second", "a second hookup needs a first one listed before it");
+    const Pose at = bayPose(site);
+    const std::string id = site.eventId;
+    Json group = object("Hookup", at.x, kGroundY, at.z, at.heading);
+    group["id"] = id + "_group";
+    if (second) group["active"] = false;  // the first hookup shows it once it is under way
+    Json& parts = group["children"];
+
+    Json siding = object("Siding", kSidingX, kGroundY + 0.021, -6, 0);
+    siding["components"] = mesh("box", vec(7, 0.04, 36), "road");
+    parts.push_back(std::move(siding));
+
+    Json zone = object("Zone", 0, kGroundY, 0, 0);
+    zone["id"] = id + "_zone";
+    zone["tag"] = "Attach";
+    zone["components"] = Json::array({trigger(vec(site.roadWidth - 2, 4, 8), vec(0, 2, 0))});
+    parts.push_back(std::move(zone));
+
+    // The chain's checkpoint here has no volume: the hookup itself moves the chain on.
+    Json cp = object("Checkpoint", 0, kStartY, 0, 180);
+    cp["id"] = id + "_cp";
+    cp["active"] = false;
+    Json ring = object("Ring", 0, kGroundY - kStartY, 0, 0);
+    ring["components"] = Json::array(
+        {{{"type", "ModelRenderer"},
+          {"fields", {{"model", "model:models/checkpoint_ring.json"}, {"castShadows", false}}}}});
+    cp["components"] = Json::array({{{"type", "Checkpoint"}}});
+    cp["children"] = Json::array({std::move(ring)});
+    parts.push_back(std::move(cp));
+    for (Json& c : site.levelComponents)
+        if (c["type"] == "CheckpointController")
+            c["fields"]["CheckpointsList"][static_cast<size_t>(site.leg)] = "#" + id + "_cp:Checkpoint";
+
+    Json marker = object("TruckPosition", kSidingX, kStartY, 0, 0);
+    marker["id"] = id + "_truck";
+    parts.push_back(std::move(marker));
+
+    Json dummies = object("Dummies", 0, 0, 0, 0);
+    Json list = Json::array();
+    for (int v = 0; v < static_cast<int>(std::size(kLookAlikes)); ++v) {
+        dummies["children"].push_back(dummy(id, v, second));
+        list.push_back("#" + id + "_dummy" + std::to_string(v));
+    }
+    parts.push_back(std::move(dummies));
+
+    // Set behind the trailer's spot; the handler gives it the reversing truck to follow.
+    Json camera = object("Camera", kSidingX - 6, 7, -24, 0);
+    camera["id"] = id + "_camera";
+    camera["active"] = false;
+    camera["components"] = Json::array(
+        {{{"type", "Camera"}, {"fields", {{"fieldOfView", 55}, {"nearClip", 0.3}, {"farClip", 900}, {"depth", 1}}}},
+         {{"type", "SmoothFollowController"},
+          {"fields", {{"distance", 16}, {"height", 7}, {"heightRatio", 0.05}, {"rotationDamping", 2}, {"heightDamping", 2}}}}});
+    parts.push_back(std::move(camera));
+
+    Json handler = object("Handler", 0, 0, 0, 0);
+    handler["id"] = id + "_handler";
+    Json fields = {{"DummiesTruck", std::move(list)},
+                   {"camera", "#" + id + "_camera"},
+                   {"truckPosition", "#" + id + "_truck"},
+                   {"isSecondTruck", second}};
+    if (second) {
+        // Leaving the first handler enabled would run its cut-scene again: this one hides it.
+        fields["showArrows"] = "#" + id + "_truck";
+        fields["hideArrows"] = "#" + first->at("id").get<std::string>();
+        Json& firstFields = (*componentOf(*first, "TruckAttachHandler"))["fields"];
+        firstFields["showArrows"] = "#" + id + "_group";
+    } else {
+        fields["hideArrows"] = "#" + id + "_zone";
+    }
+    handler["components"] = Json::array({{{"type", "TruckAttachHandler"}, {"fields", std::move(fields)}}});
+    parts.push_back(std::move(handler));
+    site.objects.push_back(std::move(group));
+}
+
+void buildParking(EventSite& site) {
+    onlyKeys(site, {"before"});
+    const Pose at = bayPose(site);
+    const std::string id = site.eventId;
+    Json group = object("Parking", at.x, kGroundY, at.z, at.heading);
+    Json& parts = group["children"];
+
+    Json lines = object("Lines", 0, 0.03, -6.5, 0);
+    lines["transform"]["scale"] = vec(1, 1, 1.7);
+    lines["components"] = Json::array({model("parking_bay")});
+    parts.push_back(std::move(lines));
+
+    // The bay: its trigger, its marking (hidden for the scan) and, first, the scan's light.
+    Json bay = object("Bay", 0, 0.07, -6.5, 0);
+    bay["id"] = id + "_bay";
+    Json bayParts = mesh("box", vec(4.4, 0.02, 22), "bay_target");
+    bayParts.push_back(trigger(vec(4.4, 4, 22), vec(0, 2, 0)));
+    bayParts.push_back({{"type", "TriggerParking"},
+                        {"fields",
+                         {{"playerPosition", "#" + id + "_marker"},
+                          {"securityGuard", "#" + id + "_guard"},
+                          {"gate", "#" + id + "_gate"}}}});
+    bay["components"] = std::move(bayParts);
+    Json beam = object("ScanLight", 0, 2.2, 0, 0);
+    beam["active"] = false;
+    beam["components"] = mesh("box", vec(4.6, 4.4, 23), "scan_beam");
+    beam["components"][1]["fields"]["castShadows"] = false;
+    bay["children"] = Json::array({std::move(beam)});
+    parts.push_back(std::move(bay));
+
+    Json marker = object("Marker", 0, kStartY, 0, 0);
+    marker["id"] = id + "_marker";
+    parts.push_back(std::move(marker));
+
+    // Round the held truck and trailer: down the right, a look at the rear, up the left.
+    const double side = 3.4;
+    const double pts[][2] = {{side, 5}, {side, -19}, {0, -22}, {-side, -19}, {-side, 5}, {0, 7}};
+    constexpr int kRear = 2;
+    Json path = object("GuardPath", 0, 0, 0, 0);
+    Json refs = Json::array();
+    for (int n = 0; n < 6; ++n) {
+        path["children"].push_back(pathPoint(id, n, pts[n][0], pts[n][1]));
+        refs.push_back("#" + id + "_p" + std::to_string(n));
+    }
+    path["id"] = id + "_path";
+    path["components"] = Json::array({{{"type", "SplinePath"}, {"fields", {{"points", std::move(refs)}}}}});
+    parts.push_back(std::move(path));
+
+    const std::string bayOps = "#" + id + "_bay:TriggerParking";
+    Json guard = object("Guard", pts[0][0], kGroundY, pts[0][1], 180);
+    guard["id"] = id + "_guard";
+    guard["components"] = Json::array(
+        {model("security_guard"),
+         {{"type", "Animator"}, {"fields", {{"controller", "animator:animations/guard.json"}}}},
+         {{"type", "PathFollower"},
+          {"enabled", false},
+          {"fields",
+           {{"path", "#" + id + "_path:SplinePath"},
+            {"speed", 4.5},
+            {"loop", false},
+            {"orientToPath", true},
+            {"events",
+             Json::array({{{"point", kRear}, {"onReached", Json::array({{{"target", bayOps}, {"op", "Pause"}, {"arg", 2}}})}},
+                          {{"point", 5},
+                           {"onReached", Json::array({{{"target", bayOps}, {"op", "FinishSecurityScan"}}})}}})}}}}});
+    guard["children"] = Json::array({limb("LegLeft", -0.12, 0.9, "guard_limb"), limb("LegRight", 0.12, 0.9, "guard_limb"),
+                                     limb("ArmLeft", -0.36, 1.55, "guard_limb"),
+                                     limb("ArmRight", 0.36, 1.55, "guard_scanner_arm")});
+    parts.push_back(std::move(guard));
+
+    // Across the road ahead of the bay, hinged on the left edge.
+    Json gate = object("Gate", -site.roadWidth / 2 + 0.2, kGroundY, 9, 0);
+    gate["id"] = id + "_gate";
+    gate["components"] = Json::array(
+        {model("gate_post"), {{"type", "Animator"}, {"fields", {{"controller", "animator:animations/bay_gate.json"}}}}});
+    Json boom = object("Boom", 0, 1.2, 0, 0);
+    boom["components"] = Json::array({model("gate_boom")});
+    Json lamp = object("Lamp", 0, 0.3, 0, 0);
+    lamp["active"] = false;
+    lamp["components"] = mesh("sphere", vec(0.3, 0.3, 0.3), "hazard_light");
+    boom["children"] = Json::array({std::move(lamp)});
+    gate["children"] = Json::array({std::move(boom)});
+    parts.push_back(std::move(gate));
+    site.objects.push_back(std::move(group));
+}
 
 void buildRefinery(EventSite& site) {
     onlyKeys(site, {"before", "completeLevel"});
