@@ -1,15 +1,15 @@
 #include "ads/data.h"
 
-#include <string_view>
-
+#include "hud/money_counter_add.h"
+#include "level/level_manger.h"
+#include "menu/daily_rewards_interface.h"
+#include "menu/store_script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/packages/analytics/analytics.h"
 #include "platform/system/data_folder.h"
-#include "hud/money_counter_add.h"
-#include "level/level_manger.h"
 #include "progress/prefs_manager.h"
 
 int Data::AdType = 0;
@@ -21,15 +21,18 @@ void Data::start() {
 
 namespace {
 
-// The table's entry for a target type; a name missing from the table does not compile.
-constexpr const platform::NamedCall& byName(std::string_view type) {
-    for (const platform::NamedCall& c : Data::kNamedCalls)
-        if (c.type == type) return c;
-    throw "not in Data::kNamedCalls";
+// The double-prize video of the daily window: paid into the window that is open.
+void payDailyDouble() {
+    if (platform::World* world = platform::World::currentOrNull()) {
+        for (DailyRewardsInterface* daily : world->findObjectsOfType<DailyRewardsInterface>()) {
+            if (!daily->enabled()) continue;
+            daily->Close2xReward();
+            return;
+        }
+    }
+    platform::log::error(
+        "reward for request 8: no DailyRewardsInterface in the scene; nothing paid");
 }
-
-constexpr const platform::NamedCall& kStoreVideo = byName("StoreScript");
-constexpr const platform::NamedCall& kDailyDouble = byName("DailyRewardsInterface");
 
 // The level reward once more, to the counter of the complete panel that is open.
 void payDoubleReward() {
@@ -40,7 +43,8 @@ void payDoubleReward() {
             return;
         }
     }
-    platform::log::error("reward for request 4: no MoneyCounterAdd on an open complete panel; nothing paid");
+    platform::log::error(
+        "reward for request 4: no MoneyCounterAdd on an open complete panel; nothing paid");
 }
 
 }  // namespace
@@ -50,9 +54,14 @@ void Data::RewardedAdWatched() {
         if (AdType == 1) PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + 1000);
         if (AdType == 4) payDoubleReward();
         if (AdType == 8) {
-            kDailyDouble.run();
+            payDailyDouble();
         } else if (AdType == 6) {
-            kStoreVideo.run();
+            // The offer's counter advances only while the store panel is in the scene.
+            if (StoreScript* store = StoreScript::instance.get())
+                store->WatchStatus();
+            else
+                platform::log::error(
+                    "reward for request 6: no StoreScript panel in the scene; nothing counted");
         } else if (AdType == 5) {
             if (LevelManger* level = LevelManger::instance.get())
                 level->ReswapnNow();
@@ -60,7 +69,8 @@ void Data::RewardedAdWatched() {
                 platform::log::error("reward for request 5: no level controller to revive in");
         }
     } catch (const std::exception& e) {
-        platform::log::error(std::string("reward for request ") + std::to_string(AdType) + " failed: " + e.what());
+        platform::log::error(std::string("reward for request ") + std::to_string(AdType) +
+                             " failed: " + e.what());
     }
 }
 

@@ -5,7 +5,6 @@
 // again. Its object also starts the analytics service.
 
 #include "platform/core/component.h"
-#include "platform/core/named_call.h"
 #include "platform/core/type_builder_fwd.h"
 
 class Data : public platform::Component {
@@ -16,11 +15,4 @@ public:
 
     void start() override;
     static void RewardedAdWatched();
-
-    // The rewards paid into components not written yet go by name until each lands; then its
-    // entry goes and the code calls the component directly.
-    static constexpr platform::NamedCall kNamedCalls[] = {
-        {.type = "StoreScript", .name = "WatchStatus", .awaitingType = true},              // 6
-        {.type = "DailyRewardsInterface", .name = "Close2xReward", .awaitingType = true},  // 8
-    };
 };

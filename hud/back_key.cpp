@@ -33,7 +33,8 @@ BackAction BackKey::actionFor(const UIManagerObject& panels) {
 }
 
 void BackKey::update() {
-    if (platform::Input::current().keyDown(platform::Key::Escape)) Back();
+    const platform::Input& in = platform::Input::current();
+    if (in.keyDown(platform::Key::Escape) || in.gamepadButtonDown(platform::GamepadButton::B)) Back();
 }
 
 void BackKey::Back() {

@@ -1,5 +1,5 @@
 #pragma once
-// BackKey: the back button of a running level (Escape on a keyboard; Android's back button
+// BackKey: the back button of a running level (Escape on a keyboard, B on a pad; Android's back button
 // reads as Escape). Each press asks the panel manager to close what the player would close:
 // the pause menu (resume), else the objective panel (start driving); with no panel up it
 // pauses; over any other panel (complete, time-up, revive, fail) it does nothing.

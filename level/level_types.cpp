@@ -24,7 +24,9 @@
 #include "level/time_controller.h"
 #include "level/trigger_gate.h"
 #include "level/trigger_object.h"
+#include "level/trigger_parking.h"
 #include "level/trigger_rock.h"
+#include "level/truck_attach_handler.h"
 #include "level/waypoint_reached.h"
 #include "platform/core/type_registry.h"
 
@@ -56,4 +58,6 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     r.component<TimeController>("TimeController");
     r.component<OilRefainery>("OilRefainery");
     r.component<OilParkRefainery>("OilParkRefainery");
+    r.component<TruckAttachHandler>("TruckAttachHandler");
+    r.component<TriggerParking>("TriggerParking");
 }

@@ -1,12 +1,16 @@
 #include "menu/menu_types.h"
 
+#include "menu/daily_rewards_interface.h"
+#include "menu/dog_selection_manager.h"
 #include "menu/filled_loading.h"
 #include "menu/loading_script.h"
+#include "menu/main_menu_manager.h"
 #include "menu/off_all_sounds.h"
 #include "menu/scene_switch_zel.h"
 #include "menu/sound_manager.h"
 #include "menu/sound_pause.h"
 #include "menu/splash_manager.h"
+#include "menu/store_script.h"
 #include "platform/core/type_registry.h"
 
 void registerMenuTypes(platform::TypeRegistry& r) {
@@ -18,4 +22,8 @@ void registerMenuTypes(platform::TypeRegistry& r) {
     r.component<SceneSwitch_Zel>("SceneSwitch_Zel");
     r.component<OffAllSounds>("OffAllSounds");
     r.component<SoundPause>("SoundPause");
+    r.component<MainMenuManager>("MainMenuManager");
+    r.component<DogSelectionManager>("DogSelectionManager");
+    r.component<StoreScript>("StoreScript");
+    r.component<DailyRewardsInterface>("DailyRewardsInterface");
 }

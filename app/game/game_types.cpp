@@ -3,6 +3,7 @@
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/core/type_registry.h"
+#include "platform/packages/daily/daily_rewards.h"
 #include "platform/packages/drive/drive_types.h"
 #include "platform/packages/drive/mobile_controls.h"
 #include "platform/packages/joystick/joystick_types.h"
@@ -29,6 +30,7 @@ void registerGameTypes() {
     platform::registerCoreTypes(r);
     platform::registerMinimapTypes(r);
     platform::registerSceneLoaderTypes(r);
+    platform::registerDailyTypes(r);
     platform::registerAudioTypes(r);
     platform::registerAnimationTypes(r);
     platform::registerRenderTypes(r);

@@ -59,6 +59,7 @@ void Input::releaseAll() {
 void Input::pollInput() {
     pressed_.reset();
     released_.reset();
+    buttonsPressed_.reset();
     // Lifted touches leave after the frame that saw them go up; the mouse stays, so hovering
     // still has a position.
     std::erase_if(pointers_, [](const Pointer& p) { return p.id != 0 && !p.held && !p.pressed; });
@@ -99,7 +100,10 @@ void Input::pollInput() {
                 lastPointer_ = e.position;
                 break;
             case Event::Kind::Axis: axes_[e.code] = e.value; break;
-            case Event::Kind::Button: buttons_[e.code] = e.down; break;
+            case Event::Kind::Button:
+                if (e.down && !buttons_[e.code]) buttonsPressed_[e.code] = true;
+                buttons_[e.code] = e.down;
+                break;
         }
     }
     queue_.clear();

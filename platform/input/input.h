@@ -58,6 +58,8 @@ public:
     Vec3 acceleration() const { return acceleration_; }
     float gamepadAxis(GamepadAxis axis) const { return axes_[static_cast<size_t>(axis)]; }
     bool gamepadButton(GamepadButton b) const { return buttons_[static_cast<size_t>(b)]; }
+    // Went down this frame.
+    bool gamepadButtonDown(GamepadButton b) const { return buttonsPressed_[static_cast<size_t>(b)]; }
     bool gamepadConnected() const { return gamepadConnected_; }
 
     void pollInput() override;
@@ -79,7 +81,7 @@ private:
     Vec2 lastPointer_{};
     Vec3 acceleration_{0, -1, 0};
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
-    std::bitset<static_cast<size_t>(GamepadButton::Count)> buttons_;
+    std::bitset<static_cast<size_t>(GamepadButton::Count)> buttons_, buttonsPressed_;
     bool gamepadConnected_ = false;
     Input* previous_ = nullptr;
 };

@@ -10,10 +10,13 @@
 #include "platform/core/safe_call.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/ui/button_navigation.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_target.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace platform {
 
@@ -379,6 +382,23 @@ void UISystem::drawToast(DrawBuilder& out) {
     out.addText(t, [origin](Vec2 p) { return p + origin; }, Color::white(), {}, 0, panel);
 }
 
+// A frame round the button the keys have focused, over everything but the toast.
+void UISystem::drawFocus(DrawBuilder& out) {
+    const ButtonNavigation* nav = ButtonNavigation::activeIn(world_);
+    if (!nav || !nav->showsFocus()) return;
+    const Rect r = nav->focused()->getComponent<RectTransform>()->screenRect();
+    const float t = std::max(2.0f, std::round(std::min(screen_.x, screen_.y) / 240));
+    const Rect outer{r.x - t, r.y - t, r.width + 2 * t, r.height + 2 * t};
+    std::vector<LocalVertex> quads;
+    addQuad(Rect{outer.x, outer.y, outer.width, t}, {0, 0, 1, 1}, quads);
+    addQuad(Rect{outer.x, r.y + r.height, outer.width, t}, {0, 0, 1, 1}, quads);
+    addQuad(Rect{outer.x, r.y, t, r.height}, {0, 0, 1, 1}, quads);
+    addQuad(Rect{r.x + r.width, r.y, t, r.height}, {0, 0, 1, 1}, quads);
+    DrawItem frame;
+    frame.color = {1.0f, 0.84f, 0.2f, 1.0f};
+    out.addScreen(quads, std::move(frame), outer);
+}
+
 void UISystem::drawOverlay(DrawBuilder& out) {
     for (const OverlayLabel& label : overlay_.labels()) {
         TextRequest r;
@@ -422,6 +442,7 @@ void UISystem::buildDrawList() {
     }
     out.setClip(false, {});
     out.setSource(nullptr);
+    drawFocus(out);
     drawToast(out);
     drawOverlay(out);
 }

@@ -127,6 +127,7 @@ private:
     void feedControls();
     void drawToast(DrawBuilder& out);
     void drawOverlay(DrawBuilder& out);
+    void drawFocus(DrawBuilder& out);
 
     World& world_;
     Input& input_;

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_types.h"
 
 #include "platform/core/type_registry.h"
+#include "platform/ui/button_navigation.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/driving_controls.h"
 #include "platform/ui/graphic.h"
@@ -46,6 +47,7 @@ void registerUiTypes(TypeRegistry& r) {
     r.component<HoldButton, Selectable>("HoldButton");
     r.component<SteeringWheelControl>("SteeringWheelControl");
     r.component<TiltControl>("TiltControl");
+    r.component<ButtonNavigation>("ButtonNavigation");
 }
 
 }  // namespace platform

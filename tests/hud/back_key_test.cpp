@@ -94,7 +94,7 @@ TEST_F(BackKeyTest, APanelIsShowingOnlyWhenItsWholeHierarchyIsActiveAndAMissingO
     EXPECT_EQ(BackKey::actionFor(*panels), BackAction::ShowPauseMenu);
 }
 
-TEST_F(BackKeyTest, EscapeActsOncePerPressHoweverLongItIsHeld) {
+TEST_F(BackKeyTest, EscapeOrPadBActsOncePerPressHoweverLongItIsHeld) {
     testsupport::LogCapture lines{testsupport::LogCapture::Keep::Every};
     show(false, false, false, false);
     input.keyEvent(Key::Escape, true);
@@ -113,6 +113,13 @@ TEST_F(BackKeyTest, EscapeActsOncePerPressHoweverLongItIsHeld) {
 
     for (Key other : {Key::Backspace, Key::Return, Key::P, Key::Space}) press(other);
     EXPECT_EQ(lines.count("BackKey: back "), 2) << "only Escape is back\n" << lines.text();
+
+    // The pad's B is the same back button, once per press.
+    input.gamepadButtonEvent(platform::GamepadButton::B, true);
+    frames(5);
+    input.gamepadButtonEvent(platform::GamepadButton::B, false);
+    frame();
+    EXPECT_EQ(lines.count("BackKey: back "), 3) << lines.text();
 }
 
 TEST_F(BackKeyTest, EscapeWorksWhileTheGameIsFrozen) {
