@@ -180,7 +180,7 @@ TEST(StationEventsTest, AHookupTakesItsLegsPlaceInTheChainAndBringsALookAlikePer
         EXPECT_TRUE(ids.count(f[key].get<std::string>().substr(1))) << key;
     EXPECT_FALSE(f.contains("showArrows"));
     const Json* truck = child(*group, "TruckPosition");
-    const Json* dummies = child(*group, "Dummies");
+    const Json* dummies = byPath(*group, {"Handler", "Dummies"});
     ASSERT_TRUE(truck && dummies);
     for (size_t v = 0; v < 2; ++v) {
         const Json& d = (*dummies)["children"][v];
@@ -196,8 +196,8 @@ TEST(StationEventsTest, AHookupTakesItsLegsPlaceInTheChainAndBringsALookAlikePer
     }
     // The trailer (2.5 m wide) stands on the siding, clear of the 12 m road, on the right.
     EXPECT_GE((*truck)["transform"]["position"][0].get<double>() - 1.5, 6);
-    const Json* camera = child(*group, "Camera");
-    ASSERT_TRUE(camera);
+    const Json* camera = byPath(*group, {"Handler", "Camera"});
+    ASSERT_TRUE(camera) << "the handler's child: switched off, it takes its camera along";
     EXPECT_TRUE(component(*camera, "SmoothFollowController"));
 }
 

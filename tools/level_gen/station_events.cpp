@@ -254,7 +254,7 @@ void buildHookup(EventSite& site) {
     if (second && !first) site.fail(site.where + "/second", "a second hookup needs a first one listed before it");
     const Pose at = bayPose(site);
     const std::string id = site.eventId;
-    Json group = object("Hookup", at.x, kGroundY, at.z, at.heading);
+    Json group = object(second ? "SecondHookup" : "Hookup", at.x, kGroundY, at.z, at.heading);
     group["id"] = id + "_group";
     if (second) group["active"] = false;  // the first hookup shows it once it is under way
     Json& parts = group["children"];
@@ -294,7 +294,6 @@ void buildHookup(EventSite& site) {
         dummies["children"].push_back(dummy(id, v, second));
         list.push_back("#" + id + "_dummy" + std::to_string(v));
     }
-    parts.push_back(std::move(dummies));
 
     // Set behind the trailer's spot; the handler gives it the reversing truck to follow.
     Json camera = object("Camera", kSidingX - 6, 7, -24, 0);
@@ -304,10 +303,11 @@ void buildHookup(EventSite& site) {
         {{{"type", "Camera"}, {"fields", {{"fieldOfView", 55}, {"nearClip", 0.3}, {"farClip", 900}, {"depth", 1}}}},
          {{"type", "SmoothFollowController"},
           {"fields", {{"distance", 16}, {"height", 7}, {"heightRatio", 0.05}, {"rotationDamping", 2}, {"heightDamping", 2}}}}});
-    parts.push_back(std::move(camera));
 
+    // Its cut-scene parts are its children: a handler switched off takes them along.
     Json handler = object("Handler", 0, 0, 0, 0);
     handler["id"] = id + "_handler";
+    handler["children"] = Json::array({std::move(dummies), std::move(camera)});
     Json fields = {{"DummiesTruck", std::move(list)},
                    {"camera", "#" + id + "_camera"},
                    {"truckPosition", "#" + id + "_truck"},
