@@ -188,21 +188,27 @@ Json trailerModel(const std::string& name, double y, double z) {
 }
 
 // One dummy: [0] the truck (with its first trailer, for a second hookup) reversing onto the
-// standing trailer, [1] the second trailer's camera target, [2] the standing trailer.
+// standing trailer, [1] the second trailer's camera target, [2] the standing trailer. The two
+// camera targets face back along the road, so the follow camera, which keeps behind its target,
+// looks from ahead of the truck back at the trailer; what they carry is turned round again.
 Json dummy(const std::string& id, int v, bool second) {
     const LookAlike& look = kLookAlikes[v];
     Json d = object("Dummy" + std::to_string(v), kSidingX, kStartY, 0, 0);
     d["id"] = id + "_dummy" + std::to_string(v);
     d["active"] = false;  // the handler shows the one of the chosen vehicle
-    Json hookup = object("Hookup", 0, 0, 0, 0);
+    Json hookup = object("Hookup", 0, 0, 0, 180);
     hookup["active"] = false;
     hookup["components"] = Json::array(
         {{{"type", "Animator"}, {"fields", {{"controller", "animator:animations/truck_hookup.json"}}}}});
-    Json body = object("Body", 0, kRideDrop, 0, 0);
+    Json body = object("Body", 0, kRideDrop, 0, 180);
     body["components"] = Json::array({model(look.model)});
     hookup["children"] = Json::array({std::move(body)});
-    if (second) hookup["children"].push_back(trailerModel("Trailer", look.trailerY, look.trailerZ));
-    Json target = object("SecondTarget", 0, look.secondY, look.secondZ + 6, 0);
+    if (second) {
+        Json towed = object("Trailer", 0, look.trailerY + kRideDrop, -look.trailerZ, 180);
+        towed["components"] = Json::array({model("trailer")});
+        hookup["children"].push_back(std::move(towed));
+    }
+    Json target = object("SecondTarget", 0, look.secondY, look.secondZ + 6, 180);
     Json standing = second ? trailerModel("StandingTrailer", look.secondY, look.secondZ)
                            : trailerModel("StandingTrailer", look.trailerY, look.trailerZ);
     d["children"] = Json::array({std::move(hookup), std::move(target), std::move(standing)});
@@ -259,8 +265,9 @@ void buildHookup(EventSite& site) {
     if (second) group["active"] = false;  // the first hookup shows it once it is under way
     Json& parts = group["children"];
 
-    Json siding = object("Siding", kSidingX, kGroundY + 0.021, -6, 0);
-    siding["components"] = mesh("box", vec(7, 0.04, 36), "road");
+    // From behind the standing trailer to ahead of where the look-alike starts reversing.
+    Json siding = object("Siding", kSidingX, kGroundY + 0.021, -2, 0);
+    siding["components"] = mesh("box", vec(7, 0.04, 44), "road");
     parts.push_back(std::move(siding));
 
     Json zone = object("Zone", 0, kGroundY, 0, 0);
