@@ -166,6 +166,7 @@ TEST(StationEventsTest, AHookupTakesItsLegsPlaceInTheChainAndBringsALookAlikePer
     ASSERT_TRUE(cp);
     EXPECT_TRUE(component(*cp, "Checkpoint"));
     EXPECT_FALSE(component(*cp, "BoxCollider")) << "only the hookup moves the chain on";
+    EXPECT_EQ((*cp)["children"][0]["tag"], "CheckPoint") << "its bonus, as every checkpoint's";
     EXPECT_EQ((*cp)["transform"]["rotation"], Json::array({0, 180, 0})) << "a respawn's half turn faces on";
     EXPECT_EQ((*child(*group, "Zone"))["tag"], "Attach");
 

@@ -285,7 +285,11 @@ void buildHookup(EventSite& site) {
         {{{"type", "ModelRenderer"},
           {"fields", {{"model", "model:models/checkpoint_ring.json"}, {"castShadows", false}}}}});
     cp["components"] = Json::array({{{"type", "Checkpoint"}}});
-    cp["children"] = Json::array({std::move(ring)});
+    // Its bonus, as every checkpoint's, met just before it.
+    Json bonus = object("Bonus", 0, kGroundY - kStartY, 3, 0);
+    bonus["tag"] = "CheckPoint";
+    bonus["components"] = Json::array({trigger(vec(site.roadWidth, 6, 2), vec(0, 3, 0))});
+    cp["children"] = Json::array({std::move(bonus), std::move(ring)});
     parts.push_back(std::move(cp));
     for (Json& c : site.levelComponents)
         if (c["type"] == "CheckpointController")
