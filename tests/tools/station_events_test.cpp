@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -56,6 +57,8 @@ struct KindCase {
     const char* zoneTag;
     const char* station;
 };
+
+void PrintTo(const KindCase& k, std::ostream* os) { *os << k.kind; }
 
 class StationKinds : public ::testing::TestWithParam<KindCase> {};
 
