@@ -116,6 +116,24 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {TWO_LEGS R"({"kind": "race"}, {"kind": "chase"}]})",
          "test.json: /levels/0/events/1/kind: the level already has a character tagged \"Enemy\" (RivalTruck)"},
 #undef TWO_LEGS
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "before": 3}]})",
+         "test.json: /levels/0/events/0/before: metres before the leg's end"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 20]], "events": [{"kind": "parkRefinery"}]})",
+         "test.json: /levels/0/events/0/before: metres before the leg's end"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "before": "end"}]})",
+         "test.json: /levels/0/events/0/before: expected a number"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "parkRefinery", "completeLevel": 1}]})",
+         "test.json: /levels/0/events/0/completeLevel: expected true or false"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "befor": 20}]})",
+         "test.json: /levels/0/events/0/befor: the refinery kind has no key 'befor'"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "hookup"}]})",
+         "test.json: /levels/0/events/0/leg: a hookup stands in for a checkpoint"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60], [0, 60]], "events": [{"kind": "hookup", "second": true}]})",
+         "test.json: /levels/0/events/0/second: a second hookup needs a first one listed before it"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60], [0, 60]], "events": [{"kind": "hookup", "second": "yes"}]})",
+         "test.json: /levels/0/events/0/second: expected true or false"},
+        {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "parking", "completeLevel": true}]})",
+         "test.json: /levels/0/events/0/completeLevel: the parking kind has no key"},
     };
     for (const Case& c : cases) {
         try {

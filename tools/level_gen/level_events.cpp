@@ -1,6 +1,7 @@
 #include "tools/level_gen/level_events.h"
 
 #include "tools/level_gen/route_events.h"
+#include "tools/level_gen/station_events.h"
 
 namespace level_gen {
 
@@ -9,11 +10,15 @@ const std::map<std::string, EventBuilder>& eventKinds() {
         {"arrows", buildArrows},
         {"chase", buildChase},
         {"gate", buildGate},
+        {"hookup", buildHookup},
         {"landslide", buildLandslide},
+        {"parkRefinery", buildParkRefinery},
+        {"parking", buildParking},
         {"photo", buildPhoto},
         {"pickup", buildPickup},
         {"proof", buildProof},
         {"race", buildRace},
+        {"refinery", buildRefinery},
     };
     return kinds;
 }
