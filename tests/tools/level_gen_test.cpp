@@ -125,7 +125,7 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "parkRefinery", "completeLevel": 1}]})",
          "test.json: /levels/0/events/0/completeLevel: expected true or false"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "refinery", "befor": 20}]})",
-         "test.json: /levels/0/events/0/befor: the refinery kind has no key 'befor'"},
+         "test.json: /levels/0/events/0/befor: not a key of the kind \"refinery\" (its keys: \"before\", \"completeLevel\")"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "hookup"}]})",
          "test.json: /levels/0/events/0/leg: a hookup stands in for a checkpoint"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60], [0, 60]], "events": [{"kind": "hookup", "second": true}]})",
@@ -133,7 +133,7 @@ TEST(LevelGenTest, BadDescriptionsNameThePlaceOfTheFault) {
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60], [0, 60]], "events": [{"kind": "hookup", "second": "yes"}]})",
          "test.json: /levels/0/events/0/second: expected true or false"},
         {R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60]], "events": [{"kind": "parking", "completeLevel": true}]})",
-         "test.json: /levels/0/events/0/completeLevel: the parking kind has no key"},
+         "test.json: /levels/0/events/0/completeLevel: not a key of the kind \"parking\""},
     };
     for (const Case& c : cases) {
         try {

@@ -15,22 +15,6 @@ Leg legOf(const EventSite& site, int leg) {
     return {a, std::hypot(b.x - a.x, b.z - a.z)};
 }
 
-// Every key but "kind", "leg" and the kind's own is refused: a misspelt key would be ignored.
-void allowKeys(EventSite& site, std::initializer_list<const char*> own) {
-    for (auto it = site.spec.begin(); it != site.spec.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "kind" || key == "leg") continue;
-        if (std::find_if(own.begin(), own.end(), [&](const char* k) { return key == k; }) !=
-            own.end())
-            continue;
-        std::string known;
-        for (const char* k : own) known += std::string(known.empty() ? "" : ", ") + "\"" + k + "\"";
-        site.fail(site.where + "/" + key,
-                  "not a key of the kind \"" + site.spec["kind"].get<std::string>() +
-                      "\" (its keys: " + (known.empty() ? "none" : known) + ")");
-    }
-}
-
 std::string shown(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);

@@ -19,8 +19,6 @@ struct Leg {
 };
 Leg legOf(const EventSite& site, int leg);
 
-// Every key but "kind", "leg" and the kind's own is refused: a misspelt key would be ignored.
-void allowKeys(EventSite& site, std::initializer_list<const char*> own);
 std::string shown(double v);
 // The number under `key` (`fallback` without it), refused outside lo..hi.
 double number(EventSite& site, const char* key, double fallback, double lo, double hi);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace level_gen {
 
@@ -11,14 +10,6 @@ namespace {
 constexpr double kDefaultBefore = 22;
 // The bay and the tank reach this far either side of the marker along the road.
 constexpr double kBayAhead = 6, kBayBehind = 19;
-
-// Every key a kind accepts; anything else is a typo worth refusing.
-void onlyKeys(EventSite& site, const std::set<std::string>& own) {
-    for (auto it = site.spec.begin(); it != site.spec.end(); ++it)
-        if (it.key() != "kind" && it.key() != "leg" && !own.count(it.key()))
-            site.fail(site.where + "/" + it.key(), "the " + site.spec["kind"].get<std::string>() +
-                                                      " kind has no key '" + it.key() + "'");
-}
 
 double numberKey(EventSite& site, const char* key, double fallback) {
     if (!site.spec.contains(key)) return fallback;
@@ -250,7 +241,7 @@ Json limb(const char* name, double x, double y, const char* file) {
 }  // namespace
 
 void buildHookup(EventSite& site) {
-    onlyKeys(site, {"before", "second"});
+    allowKeys(site, {"before", "second"});
     const bool second = boolKey(site, "second", false);
     const size_t legs = site.legEnds.size() - 1;
     if (static_cast<size_t>(site.leg) + 1 >= legs)
@@ -338,7 +329,7 @@ void buildHookup(EventSite& site) {
 }
 
 void buildParking(EventSite& site) {
-    onlyKeys(site, {"before"});
+    allowKeys(site, {"before"});
     const Pose at = bayPose(site);
     const std::string id = site.eventId;
     Json group = object("Parking", at.x, kGroundY, at.z, at.heading);
@@ -424,7 +415,7 @@ void buildParking(EventSite& site) {
 }
 
 void buildRefinery(EventSite& site) {
-    onlyKeys(site, {"before", "completeLevel"});
+    allowKeys(site, {"before", "completeLevel"});
     const bool complete = boolKey(site, "completeLevel", true);
     Bay bay = refineryBay(site, "Refinery", "Park");
     Json fields = sharedFields(bay);
@@ -435,7 +426,7 @@ void buildRefinery(EventSite& site) {
 }
 
 void buildParkRefinery(EventSite& site) {
-    onlyKeys(site, {"before", "completeLevel"});
+    allowKeys(site, {"before", "completeLevel"});
     const bool complete = boolKey(site, "completeLevel", true);
     Bay bay = refineryBay(site, "ParkRefinery", "FuelPark");
     // The gantry's status lamp: amber while the hose goes on, green while it pumps.
