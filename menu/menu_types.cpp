@@ -11,6 +11,8 @@
 #include "menu/loading_script.h"
 #include "menu/main_menu_manager.h"
 #include "menu/off_all_sounds.h"
+#include "menu/rate_us_handler.h"
+#include "menu/rate_us_prompt.h"
 #include "menu/scene_switch_zel.h"
 #include "menu/sound_manager.h"
 #include "menu/sound_pause.h"
@@ -29,6 +31,8 @@ void registerMenuTypes(platform::TypeRegistry& r) {
     r.component<OffAllSounds>("OffAllSounds");
     r.component<SoundPause>("SoundPause");
     r.component<MainMenuManager>("MainMenuManager");
+    r.component<RateUsHandler>("RateUsHandler");
+    r.component<RateUsPrompt>("RateUsPrompt");
     r.record<Specification>("Specification");
     r.component<DogSelectionManager>("DogSelectionManager");
     r.component<filled>("filled");

@@ -11,6 +11,7 @@
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/touch_command.h"
+#include "menu/rate_us_prompt.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -47,6 +48,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     platform::log::setFile(data / "crude-courier.log");
     platform::setStore(platform::Store::open(data / "prefs.db"));
     registerGameTypes();
+    // Per-run state that outlives scenes starts afresh with each run.
+    RateUsPrompt::resetForAppStart();
     // Before any scene: the gameplay scene reads these when it is created.
     storeLevelChoice(options);
 
@@ -75,7 +78,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     platform::ads::AdNetworkService::install(
         *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), options.headless);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
-    scenes_->setDeterministic(options.headless);
+    // Scripts rely on loads that finish in a known frame, in a window too.
+    scenes_->setDeterministic(options.headless || !options.script.empty());
     try {
         scenes_->loadBuildList();
         platform::setAppSettings(platform::AppSettings::loadOrDefaults(scenes_->files()));
@@ -120,11 +124,13 @@ int GameSession::runScript(const std::string& file, std::ostream& out) {
     return runScript(script, out);
 }
 
-int GameSession::runScript(const scenario::Script& script, std::ostream& out) {
+int GameSession::runScript(const scenario::Script& script, std::ostream& out,
+                           const std::function<void(scenario::Runner&)>& prepare) {
     scenario::Runner runner(*world_, *scenes_, out);
     scenario::addInputCommand(runner);
     scenario::addPressCommand(runner);
     scenario::addTouchCommand(runner);
+    if (prepare) prepare(runner);
     return runner.run(script);
 }
 
