@@ -44,8 +44,13 @@ int main(int argc, char** argv) {
     try {
         if (!options->headless) {
             std::string why;
-            const int code = runWindowed(*options, std::cout, std::cerr, why);
+            const int code = runWindowed(*options, std::cout, std::cerr, why,
+                                         options->scriptInWindow ? &script : nullptr);
             if (code != kNoWindowExitCode) return code;
+            if (options->scriptInWindow) {
+                std::cerr << "crude-courier: " << why << "; --window needs a window\n";
+                return code;
+            }
             // A picture cannot be had without a window; anything else can still run. Either
             // way this is said once: no display is a normal case, not an error.
             if (!options->screenshot.empty()) {

@@ -2,6 +2,7 @@
 
 #include "hud/player.h"
 #include "hud/rank_manager.h"
+#include "level/level_manger.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -10,7 +11,14 @@
 void RacePositionTracker::update() {
     const int count = static_cast<int>(waypoints.size());
     if (activeWaypointIndex < 0) activeWaypointIndex = 0;
-    const platform::Vec3 here = transform().position();
+    platform::Transform* racer = &transform();
+    if (trackLevelVehicle) {
+        LevelManger* level = LevelManger::instance.get();
+        platform::GameObject* vehicle = level ? level->selectPlayer.get() : nullptr;
+        if (!vehicle) return;  // not spawned yet: unranked until it is
+        racer = &vehicle->transform();
+    }
+    const platform::Vec3 here = racer->position();
     float distance = 0;
     while (activeWaypointIndex < count) {
         platform::Transform* next = waypoints[activeWaypointIndex].get();
@@ -40,5 +48,6 @@ void RacePositionTracker::describe(platform::TypeBuilder<RacePositionTracker>& t
     t.field("racerName", &RacePositionTracker::racerName)
         .field("waypoints", &RacePositionTracker::waypoints)
         .field("activeWaypointIndex", &RacePositionTracker::activeWaypointIndex)
-        .field("reachRadius", &RacePositionTracker::reachRadius);
+        .field("reachRadius", &RacePositionTracker::reachRadius)
+        .field("trackLevelVehicle", &RacePositionTracker::trackLevelVehicle);
 }

@@ -19,6 +19,9 @@ public:
     // The waypoint the racer heads for; equals the number of waypoints once it passed the last.
     int activeWaypointIndex = 0;
     float reachRadius = 10;
+    // The racer is the level's vehicle (LevelManger.selectPlayer), which is spawned at run time
+    // and so cannot carry a tracker from the level's content; this tracker follows it.
+    bool trackLevelVehicle = false;
 
     void update() override;
 

@@ -157,6 +157,8 @@ void TriggerObject::hold(platform::GameObject& zone, float step, const platform:
     }
     const float f = filler->fillAmount;
     if (f < 1.0f) {
+        // An earlier zone's completion hid it; a second hold in the level must be seen too.
+        if (!filler->gameObject().activeSelf()) filler->gameObject().setActive(true);
         filler->fillAmount = f + step;
         return;
     }

@@ -6,13 +6,15 @@
 #include <stdexcept>
 
 const char* usageText() {
-    return "usage: crude-courier [--headless] [--script FILE.scn] [--data-dir DIR] [--content DIR]\n"
+    return "usage: crude-courier [--headless] [--script FILE.scn [--window]] [--data-dir DIR] [--content DIR]\n"
            "                     [--seconds S] [--seed N] [--scene NAME|INDEX] [--log-level LEVEL]\n"
            "                     [--fullscreen] [--vsync on|off] [--size WxH]\n"
            "                     [--screenshot FILE.png [--screenshot-frames N]] [--report-first-frame]\n"
            "                     [--level N] [--series 0|1] [--vehicle V] [--mode free|challange]\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
+           "  --window        with --script: run it in a window, drawing every frame; the script's\n"
+           "                  screenshot lines then write pictures\n"
            "  --data-dir DIR  keep the store and the log in DIR instead of the user's data folder\n"
            "  --content DIR   read scenes and other data from DIR\n"
            "  --seconds S     length of a headless run without a script (default 5); with a window,\n"
@@ -96,6 +98,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             if (!v || refuseEmpty("--script", *v, "a scenario file", error)) return std::nullopt;
             o.script = *v;
             o.headless = true;
+        } else if (arg == "--window") {
+            o.scriptInWindow = true;
         } else if (arg == "--data-dir") {
             auto v = value("--data-dir");
             // Empty would mean the player's own data folder, which a test must never touch.
@@ -224,6 +228,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             error = "unknown argument '" + arg + "'";
             return std::nullopt;
         }
+    }
+    if (o.scriptInWindow) {
+        if (o.script.empty()) {
+            error = "--window runs a --script in a window; give the script too";
+            return std::nullopt;
+        }
+        if (!o.screenshot.empty()) {
+            error = "--window takes its pictures from the script's screenshot lines, not --screenshot";
+            return std::nullopt;
+        }
+        o.headless = false;
     }
     return o;
 }

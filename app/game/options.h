@@ -14,6 +14,7 @@ inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
 struct Options {
     bool headless = false;
     std::string script;       // --script FILE: run a scenario and exit with its result
+    bool scriptInWindow = false;  // --window: the script runs in a window, drawing every frame
     std::string dataDir;      // --data-dir DIR: instead of the per-user data folder
     std::string contentDir;   // --content DIR: the game's data files
     double seconds = 5;       // --seconds S: how long a headless run without a script lasts

@@ -78,7 +78,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     platform::ads::AdNetworkService::install(
         *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), options.headless);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
-    scenes_->setDeterministic(options.headless);
+    // Scripts rely on loads that finish in a known frame, in a window too.
+    scenes_->setDeterministic(options.headless || !options.script.empty());
     try {
         scenes_->loadBuildList();
         platform::setAppSettings(platform::AppSettings::loadOrDefaults(scenes_->files()));
@@ -123,11 +124,13 @@ int GameSession::runScript(const std::string& file, std::ostream& out) {
     return runScript(script, out);
 }
 
-int GameSession::runScript(const scenario::Script& script, std::ostream& out) {
+int GameSession::runScript(const scenario::Script& script, std::ostream& out,
+                           const std::function<void(scenario::Runner&)>& prepare) {
     scenario::Runner runner(*world_, *scenes_, out);
     scenario::addInputCommand(runner);
     scenario::addPressCommand(runner);
     scenario::addTouchCommand(runner);
+    if (prepare) prepare(runner);
     return runner.run(script);
 }
 

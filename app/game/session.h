@@ -2,6 +2,7 @@
 // GameSession: one run of the game: data folder, log file, store, world and scenes.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@ class UISystem;
 class AudioSystem;
 }
 namespace scenario {
+class Runner;
 struct Script;
 }
 
@@ -45,7 +47,9 @@ public:
 
     // Runs a scenario script; the runner's exit code (2 too when the file cannot be read).
     int runScript(const std::string& file, std::ostream& out);
-    int runScript(const scenario::Script& script, std::ostream& out);
+    // `prepare` sets the runner up before the first line (a window wires its drawing there).
+    int runScript(const scenario::Script& script, std::ostream& out,
+                  const std::function<void(scenario::Runner&)>& prepare = {});
     // Loads the start-up scene and runs `seconds` of frames headless, then reports; 2 for
     // seconds outside 0 to kMaxRunSeconds.
     int runHeadless(double seconds, std::ostream& out);

@@ -214,7 +214,15 @@ Runner::~Runner() { platform::log::removeSink(logSink_); }
 void Runner::addCommand(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
 
 void Runner::runFrames(long frames) {
-    for (long k = 0; k < frames; ++k) world_.runFrame(frameTime_);
+    for (long k = 0; k < frames; ++k) {
+        world_.runFrame(frameTime_);
+        if (afterFrame_) afterFrame_();
+    }
+}
+
+void Runner::setWindow(std::function<void()> afterFrame, PictureWriter writePicture) {
+    afterFrame_ = std::move(afterFrame);
+    writePicture_ = std::move(writePicture);
 }
 
 void Runner::fail(const std::string& actual) {
@@ -252,6 +260,18 @@ int Runner::run(const Script& script) {
 }
 
 void Runner::registerBuiltins() {
+    addCommand("screenshot", [](Runner& r, TextCursor& args) {
+        const std::string file = args.wordOrQuoted();
+        if (file.empty()) throw ScriptError("screenshot needs a file name");
+        endOfLine(args);
+        if (!r.writePicture_) {
+            platform::log::info("screenshot " + file + ": skipped, no window");
+            return;
+        }
+        std::string error;
+        if (!r.writePicture_(file, error)) throw ScriptError("screenshot " + file + ": " + error);
+        r.out_ << "screenshot: " << file << "\n";
+    });
     addCommand("prefs", [](Runner&, TextCursor& args) {
         const std::string what = args.word();
         if (what == "clear") {

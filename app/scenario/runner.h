@@ -33,6 +33,12 @@ public:
     // Adds or replaces a command (modules wire their own, such as input and press).
     void addCommand(const std::string& name, Handler handler);
 
+    // A run in a window: `afterFrame` draws each frame the script runs (it may throw to stop
+    // the script), and `writePicture` keeps the last drawn frame for the `screenshot` command
+    // (true when written; else false with the reason). Without them `screenshot` is skipped.
+    using PictureWriter = std::function<bool(const std::string& file, std::string& error)>;
+    void setWindow(std::function<void()> afterFrame, PictureWriter writePicture);
+
     // Runs the script. Returns 0 when every expectation held, 1 when some failed, 2 when the
     // script stopped at an error.
     int run(const Script& script);
@@ -55,6 +61,8 @@ private:
     Paths paths_;
     std::map<std::string, Handler> commands_;
     double frameTime_ = 1.0 / 60.0;
+    std::function<void()> afterFrame_;
+    PictureWriter writePicture_;
 
     struct LogLine {
         bool error;

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "app/game/session.h"
+#include "app/scenario/runner.h"
+#include "app/scenario/script.h"
 #include "app/window/event_router.h"
 #include "app/window/frame_loop.h"
 #include "app/window/frame_pacer.h"
@@ -61,6 +63,36 @@ class Game {
 public:
     Game(const Options& options, platform::Window& window, std::ostream& out, std::ostream& err)
         : options_(options), window_(window), out_(out), err_(err) {}
+
+    // The script's frames, each drawn and shown as it runs: the player watches what the script
+    // does, the window's own input is not read, and closing the window stops the script.
+    int runScript(std::unique_ptr<platform::RenderDevice> device, const scenario::Script& script) {
+        platform::Application::clearQuitRequest();
+        platform::PictureRequests::take();
+        const platform::PixelSize size = window_.drawableSize();
+        GameSession session(options_, std::move(device), size.width, size.height);
+        platform::EventPump pump(session.input());
+        UiBridge bridge;
+        bool closed = false;
+        auto drawFrame = [&] {
+            // The window's events are drained so it stays responsive; only a close is heeded.
+            pump.drain([&](const platform::SystemEvent& e) {
+                if (e.kind == platform::SystemEventKind::Quit) closed = true;
+                return !closed;
+            }, 0);
+            if (closed) throw std::runtime_error("the window was closed");
+            bridge.submit(session.ui().drawList(), session.ui().fonts(), session.render().sprites());
+            session.render().present(size.width, size.height);
+            window_.swap();
+        };
+        auto writePicture = [&](const std::string& file, std::string& error) {
+            return writeScreenshot(session.render(), file, error);
+        };
+        return session.runScript(script, out_, [&](scenario::Runner& runner) {
+            session.world().setDrawInterval(1);
+            runner.setWindow(drawFrame, writePicture);
+        });
+    }
 
     int run(std::unique_ptr<platform::RenderDevice> device) {
         // A request left over from an earlier run in this process must not end this one.
@@ -190,7 +222,8 @@ private:
 
 }  // namespace
 
-int runWindowed(const Options& options, std::ostream& out, std::ostream& err, std::string& whyNoWindow) {
+int runWindowed(const Options& options, std::ostream& out, std::ostream& err, std::string& whyNoWindow,
+                const scenario::Script* script) {
     platform::WindowConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -212,5 +245,6 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err, st
     platform::DeviceSubsystems subsystems;
     // The session (and its render system) goes before the window's GL context.
     Game game(options, *window, out, err);
+    if (script) return game.runScript(std::move(device), *script);
     return game.run(std::move(device));
 }

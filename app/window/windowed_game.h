@@ -7,10 +7,16 @@
 
 #include "app/game/options.h"
 
+namespace scenario {
+struct Script;
+}
+
 // Exit code when no window or no OpenGL ES 3.0 context could be made (no display, say).
 constexpr int kNoWindowExitCode = 3;
 
 // Runs until the window closes, Application::Quit() is called, --seconds have passed or the
-// --screenshot is written. Returns the process exit code; kNoWindowExitCode, with the reason in
-// `whyNoWindow` and nothing printed, when no window opens, before anything else has started.
-int runWindowed(const Options& options, std::ostream& out, std::ostream& err, std::string& whyNoWindow);
+// --screenshot is written; with a `script`, until the script ends (its result is the exit code).
+// Returns the process exit code; kNoWindowExitCode, with the reason in `whyNoWindow` and nothing
+// printed, when no window opens, before anything else has started.
+int runWindowed(const Options& options, std::ostream& out, std::ostream& err, std::string& whyNoWindow,
+                const scenario::Script* script = nullptr);

@@ -20,7 +20,7 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 // Every field, so that a case also catches an option that changes more than its own.
 std::string describe(const Options& o) {
     std::ostringstream s;
-    s << "headless=" << o.headless << " script=" << o.script << " dataDir=" << o.dataDir
+    s << "headless=" << o.headless << " script=" << o.script << " scriptInWindow=" << o.scriptInWindow << " dataDir=" << o.dataDir
       << " contentDir=" << o.contentDir << " seconds=" << o.seconds << " secondsGiven=" << o.secondsGiven
       << " seed=" << o.seed << " help=" << o.help << " fullscreen=" << o.fullscreen << " vsync=" << o.vsync
       << " size=" << o.width << "x" << o.height << " screenshot=" << o.screenshot
@@ -130,6 +130,11 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
         {"free drive", {"--mode", "free"}, [](Options& o) { o.mode = "free"; }},
         {"the largest level", {"--level", "2147483647"}, [](Options& o) { o.level = 2147483647; }},
         {"the last of a repeated option wins", {"--level", "3", "--level", "5"}, [](Options& o) { o.level = 5; }},
+        {"a script watched in a window", {"--window", "--script", "a.scn"},
+         [](Options& o) {
+             o.script = "a.scn";
+             o.scriptInWindow = true;
+         }},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -196,6 +201,8 @@ TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
         {{"--mode", "challenge"}, "--mode takes free or challange, got 'challenge'"},
         {{"--mode", "Free"}, "'Free'"},
         {{"--mode", ""}, "--mode takes free or challange, got ''"},
+        {{"--window"}, "--window runs a --script in a window"},
+        {{"--window", "--script", "a.scn", "--screenshot", "a.png"}, "the script's screenshot lines"},
     };
     for (const Case& c : cases) {
         std::string error;

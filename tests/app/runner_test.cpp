@@ -638,6 +638,37 @@ TEST_F(RunnerTest, RunAndFramesStepTheFixedFrameTime) {
     }
 }
 
+TEST_F(RunnerTest, InAWindowEveryFrameIsDrawnAndScreenshotsAreWritten) {
+    // Headless a screenshot line is skipped and the script goes on.
+    Result r = run({"load Garage", "screenshot a.png", "expect Probe.count == 3"});
+    EXPECT_EQ(r.code, 0) << r.out;
+
+    int drawn = 0;
+    std::vector<std::string> pictures;
+    auto window = [&](scenario::Runner& runner) {
+        runner.setWindow([&] { ++drawn; },
+                         [&](const std::string& file, std::string& error) {
+                             if (file == "full.png") {
+                                 error = "the disk is full";
+                                 return false;
+                             }
+                             pictures.push_back(file + " after " + std::to_string(drawn));
+                             return true;
+                         });
+    };
+    r = run({"load Garage", "frames 3", "screenshot first.png", "run 0.5", "screenshot \"second one.png\""}, window);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(pictures, (std::vector<std::string>{"first.png after 3", "second one.png after 33"}));
+    EXPECT_TRUE(contains(r.out, "screenshot: first.png\n")) << r.out;
+
+    // A picture that cannot be written stops the script at its line.
+    r = run({"load Garage", "screenshot full.png", "expect Probe.count == 99"}, window);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, "test.scn:2: error: screenshot full.png: the disk is full")) << r.out;
+    r = run({"screenshot"}, window);
+    EXPECT_EQ(r.code, 2) << r.out;
+}
+
 TEST_F(RunnerTest, TimescaleIsTheWorldsTimeScale) {
     world->setTimeScale(0.5f);
     const Result r = run({"expect timescale 0.5", "expect timescale 1"});

@@ -308,6 +308,23 @@ TEST_F(TriggerObjectTest, LeavingAHoldZoneLosesItsProgress) {
     EXPECT_EQ(watcher->heard, std::vector<std::string>{"OnCarAttach"});
 }
 
+TEST_F(TriggerObjectTest, ASecondHoldZoneShowsTheIndicatorTheFirstHid) {
+    // A level with two hookups: the first completion hides the shared indicator; holding in the
+    // second zone must show it again, or the player fills it blind.
+    TriggerObject* router = spawnTruck();
+    platform::Collider* first = volume("FirstHookup", "Attach");
+    ASSERT_TRUE(physics->forceOverlap(*first, truckCollider(router)));
+    steps(1 + 21);
+    ASSERT_FALSE(filler->gameObject().activeSelf()) << "the first hookup completed";
+    platform::Collider* second = volume("SecondHookup", "Attach");
+    ASSERT_TRUE(physics->forceOverlap(*second, truckCollider(router)));
+    steps(1);
+    EXPECT_FALSE(filler->gameObject().activeSelf()) << "entering is no hold yet";
+    steps(1);
+    EXPECT_TRUE(filler->gameObject().activeSelf());
+    EXPECT_NEAR(filler->fillAmount, 0.05f, 1e-5);
+}
+
 TEST_F(TriggerObjectTest, AHoldZoneWithoutAnIndicatorSaysSoOnce) {
     level->attachFiller = nullptr;
     TriggerObject* router = spawnTruck();

@@ -82,3 +82,18 @@ if [[ -e "$work/photo/photo-3.png" ]]; then
   exit 1
 fi
 echo "photo: $work/photo/photo-2.png"
+
+# A script watched in a window: every frame it runs is drawn, and its screenshot line keeps the
+# frame it stands at, judged like the plain screenshot above.
+mkdir -p "$work/watch"
+printf 'load WindowTest\nframes 5\nscreenshot %s\n' "$work/watch/shot.png" >"$work/watch/watch.scn"
+"${run[@]}" --content "$content" --data-dir "$work/watch" --size 1280x720 --script "$work/watch/watch.scn" --window \
+  >"$work/watch.out" 2>&1
+code=$?
+cat "$work/watch.out"
+if [[ $code -ne 0 ]]; then
+  echo "FAILED: the watched script exited with $code"
+  exit 1
+fi
+"$checker" --image "$work/watch/shot.png" --content "$content" --scene WindowTest --data-dir "$work/check" || exit 1
+echo "watched script: $work/watch/shot.png"

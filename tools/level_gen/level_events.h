@@ -4,6 +4,7 @@
 // leg k (or along it), and may add components to the level group.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct EventSite {
 };
 
 using EventBuilder = std::function<void(EventSite&)>;
+
+// Refuses every key of the event but "kind", "leg" and the kind's own: a misspelt key would
+// otherwise be ignored.
+void allowKeys(EventSite& site, std::initializer_list<const char*> own);
 
 // Every kind a description may name.
 const std::map<std::string, EventBuilder>& eventKinds();

@@ -211,6 +211,12 @@ void VehicleRig::step(btScalar dt) {
     // A kinematic or static body has no mass for the wheels to carry; leave it alone.
     if (guard_ && !guard_()) return;
     if (body_.getInvMass() == 0 || dt <= 0) return;
+    // Let go from a kinematic hold, the body is back on ordinary sleeping: asleep, it would
+    // ignore the controls for good.
+    if (body_.getActivationState() != DISABLE_DEACTIVATION) {
+        body_.forceActivationState(DISABLE_DEACTIVATION);
+        body_.activate(true);
+    }
     const float speed = forwardSpeed();
     applyControls(dt, speed);
     vehicle_->updateVehicle(dt);
