@@ -1,8 +1,10 @@
-// Loading the menu scene headless as the game does: the garage showroom with its stations and
-// the daily window parsed, built and started, with the first frame. The scene is torn down
-// outside the timing.
-//   Cold: a fresh scene manager each time, so the menu prefabs are read and parsed too.
-//   Warm: the same scene manager, whose asset cache keeps the parsed prefabs.
+// Loading the menu scene headless as the game does after the splash: the main menu, both level
+// lists (92 level buttons from one prefab), the achievements and store panels, parsed, built and
+// started, with the first frame. The scene is torn down outside the timing.
+//   Cold: a fresh scene manager each time, so every prefab file is read and parsed too.
+//   Warm: the same scene manager, whose asset cache keeps the parsed prefabs (a return from a
+//         level).
+// Goal: at most 100 ms.
 //
 //     build/release/bench/bench_menu_load --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
@@ -61,7 +63,7 @@ void BM_LoadMenuSceneWarm(benchmark::State& state) {
         session.world().runFrame(1.0 / 60.0);
         state.PauseTiming();
         objects = session.world().objectCount();
-        session.scenes().loadNow(0);  // the start-up scene, outside the measurement
+        session.world().clearScene();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);

@@ -220,6 +220,8 @@ void Runner::runFrames(long frames) {
     }
 }
 
+int Runner::currentLine() const { return line_ ? line_->number : 0; }
+
 void Runner::setWindow(std::function<void()> afterFrame, PictureWriter writePicture) {
     afterFrame_ = std::move(afterFrame);
     writePicture_ = std::move(writePicture);

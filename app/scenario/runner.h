@@ -49,6 +49,8 @@ public:
     const Paths& paths() const { return paths_; }
     void runFrames(long frames);
     double frameTime() const { return frameTime_; }
+    // The script line running now (0 before the first).
+    int currentLine() const;
     void fail(const std::string& actual);
 
 private:

@@ -59,6 +59,17 @@ void keepPicture(platform::RenderSystem& render, const std::string& stem) {
         platform::log::error(stem + ": " + error);
 }
 
+// The longest frame of a stretch and the script line that ran it.
+struct FrameRecord {
+    double longestMs = 0;
+    int line = 0;
+    void add(double ms, int atLine) {
+        if (ms <= longestMs) return;
+        longestMs = ms;
+        line = atLine;
+    }
+};
+
 class Game {
 public:
     Game(const Options& options, platform::Window& window, std::ostream& out, std::ostream& err)
@@ -74,6 +85,14 @@ public:
         platform::EventPump pump(session.input());
         UiBridge bridge;
         bool closed = false;
+        // The longest frame as the player sees it (the game's frame, the drawing and the swap),
+        // and the script line that ran it: a hitch is reported with where it happened.
+        // Frames that change the scene (and the first after it) are counted apart: a load is
+        // a known pause, a hitch anywhere else is not.
+        FrameRecord anyFrame, outsideLoads;
+        int sceneBefore = -1, framesSinceLoad = 2;
+        scenario::Runner* running = nullptr;
+        auto last = std::chrono::steady_clock::now();
         auto drawFrame = [&] {
             // The window's events are drained so it stays responsive; only a close is heeded.
             pump.drain([&](const platform::SystemEvent& e) {
@@ -84,14 +103,34 @@ public:
             bridge.submit(session.ui().drawList(), session.ui().fonts(), session.render().sprites());
             session.render().present(size.width, size.height);
             window_.swap();
+            const auto now = std::chrono::steady_clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+            const int line = running ? running->currentLine() : 0;
+            const int scene = session.scenes().activeSceneIndex();
+            framesSinceLoad = scene != sceneBefore ? 0 : framesSinceLoad + 1;
+            sceneBefore = scene;
+            anyFrame.add(ms, line);
+            if (framesSinceLoad > 1) outsideLoads.add(ms, line);
         };
         auto writePicture = [&](const std::string& file, std::string& error) {
-            return writeScreenshot(session.render(), file, error);
+            const bool written = writeScreenshot(session.render(), file, error);
+            last = std::chrono::steady_clock::now();  // writing the file is no frame of the game
+            return written;
         };
-        return session.runScript(script, out_, [&](scenario::Runner& runner) {
+        const int code = session.runScript(script, out_, [&](scenario::Runner& runner) {
             session.world().setDrawInterval(1);
+            running = &runner;
             runner.setWindow(drawFrame, writePicture);
+            last = std::chrono::steady_clock::now();
         });
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(1);
+        line << "longest frame: " << anyFrame.longestMs << " ms (line " << anyFrame.line << "); outside scene loads "
+             << outsideLoads.longestMs << " ms (line " << outsideLoads.line << ") of " << script.file;
+        out_ << line.str() << "\n";
+        return code;
     }
 
     int run(std::unique_ptr<platform::RenderDevice> device) {
