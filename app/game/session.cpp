@@ -55,8 +55,11 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
 
     world_ = std::make_unique<platform::World>();
     world_->random().setSeed(options.seed);
-    // A headless run opens no browser: the request is logged ("open ADDRESS") and that is all.
-    if (options.headless) platform::Application::setOpener([](const std::vector<std::string>&) { return true; });
+    // Nobody sits at a headless run or a script (watched in a window or not): it opens no
+    // browser, its ads close on their own and its scenes load in a known frame.
+    const bool unattended = options.headless || !options.script.empty();
+    // The request is logged ("open ADDRESS") and that is all.
+    if (unattended) platform::Application::setOpener([](const std::vector<std::string>&) { return true; });
     platform::PhysicsWorld::install(*world_);
     input_ = std::make_unique<platform::Input>(*world_);
     ui_ = std::make_unique<platform::UISystem>(
@@ -74,12 +77,11 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     if (!sound) sound = std::make_unique<platform::SilentAudioBackend>();
     audio_ = std::make_unique<platform::AudioSystem>(*world_, std::move(sound));
     const std::filesystem::path content = contentDir(options);
-    // House ads; headless runs close them on their own so scripts run unattended.
+    // House ads.
     platform::ads::AdNetworkService::install(
-        *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), options.headless);
+        *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), unattended);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
-    // Scripts rely on loads that finish in a known frame, in a window too.
-    scenes_->setDeterministic(options.headless || !options.script.empty());
+    scenes_->setDeterministic(unattended);
     try {
         scenes_->loadBuildList();
         platform::setAppSettings(platform::AppSettings::loadOrDefaults(scenes_->files()));
