@@ -1,72 +1,20 @@
 // Loading the gameplay scene headless as the game does: every environment, the free-drive
 // coins and all 46 mission groups parsed, built and started, with the level controller's
-// set-up and the first frame. The scene is torn down outside the timing.
-//   Cold: a fresh scene manager each time, so the mission and vehicle prefabs are read and
-//         parsed too (the first load of a run).
-//   Warm: the same scene manager, whose asset cache keeps the parsed prefabs (a replay).
+// set-up and the first frame.
+//   Cold: the mission and vehicle prefabs read and parsed too (the first load of a run).
+//   Warm: the parsed prefabs kept (a replay); the menu is loaded between, outside the timing.
 //
 //     build/release/bench/bench_gameplay_load --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
-
-#include "app/game/options.h"
-#include "app/game/session.h"
-#include "platform/core/log.h"
-#include "platform/core/world.h"
-#include "platform/scene/scene_manager.h"
+#include "bench/game_scene_load.h"
 
 namespace {
 
-Options benchOptions() {
-    Options options;
-    options.headless = true;
-    options.logLevel = platform::log::Level::Error;
-    options.dataDir = (std::filesystem::temp_directory_path() / ("cc_bench_gameplay_" + std::to_string(::getpid()))).string();
-    return options;
-}
-
-void BM_LoadGamePlayOffroadCold(benchmark::State& state) {
-    const Options options = benchOptions();
-    GameSession session(options);
-    platform::log::setStderrEnabled(false);
-    size_t objects = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scenes = std::make_unique<platform::SceneManager>(session.world(), GameSession::defaultContentDir());
-        scenes->loadBuildList();
-        state.ResumeTiming();
-        scenes->loadNow("GamePlayOffroad");
-        session.world().runFrame(1.0 / 60.0);
-        state.PauseTiming();
-        objects = session.world().objectCount();
-        session.world().clearScene();
-        scenes.reset();
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = static_cast<double>(objects);
-    std::filesystem::remove_all(options.dataDir);
-}
+void BM_LoadGamePlayOffroadCold(benchmark::State& state) { benchscenes::loadCold(state, "GamePlayOffroad"); }
 BENCHMARK(BM_LoadGamePlayOffroadCold)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGamePlayOffroadWarm(benchmark::State& state) {
-    const Options options = benchOptions();
-    GameSession session(options);
-    platform::log::setStderrEnabled(false);
-    size_t objects = 0;
-    for (auto _ : state) {
-        session.scenes().loadNow("GamePlayOffroad");
-        session.world().runFrame(1.0 / 60.0);
-        state.PauseTiming();
-        objects = session.world().objectCount();
-        session.scenes().loadNow(1);  // the menu, outside the measurement
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = static_cast<double>(objects);
-    std::filesystem::remove_all(options.dataDir);
+    benchscenes::loadWarm(state, "GamePlayOffroad", [](GameSession& session) { session.scenes().loadNow(1); });
 }
 BENCHMARK(BM_LoadGamePlayOffroadWarm)->Unit(benchmark::kMillisecond);
 
