@@ -1,12 +1,14 @@
 # Expands the descriptions into a fresh folder and compares the result with the checked-in file.
+#   -DGEN=tool -DIN=descriptions -DOUT=fresh/file -DEXPECT=checked-in/file -DTARGET=regenerating-target
 get_filename_component(dir "${OUT}" DIRECTORY)
+get_filename_component(tool "${GEN}" NAME)
 file(REMOVE_RECURSE "${dir}")
 file(MAKE_DIRECTORY "${dir}")
 execute_process(COMMAND "${GEN}" "${IN}" "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
 if(NOT code EQUAL 0)
-  message(FATAL_ERROR "garage_gen failed (${code}): ${err}")
+  message(FATAL_ERROR "${tool} failed (${code}): ${err}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}" "${EXPECT}" RESULT_VARIABLE diff)
 if(NOT diff EQUAL 0)
-  message(FATAL_ERROR "${EXPECT} is not what garage_gen makes of ${IN}: run `cmake --build <build> --target garage` and commit the result")
+  message(FATAL_ERROR "${EXPECT} is not what ${tool} makes of ${IN}: run `cmake --build <build> --target ${TARGET}` and commit the result")
 endif()
