@@ -17,6 +17,7 @@
 #include "platform/audio/alsa_messages.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/render/gles_device.h"
 #include "platform/render/picture_requests.h"
 #include "platform/render/render_system.h"
@@ -76,13 +77,16 @@ public:
         : options_(options), window_(window), out_(out), err_(err) {}
 
     // The script's frames, each drawn and shown as it runs: the player watches what the script
-    // does, the window's own input is not read, and closing the window stops the script.
+    // does, and closing the window stops the script.
     int runScript(std::unique_ptr<platform::RenderDevice> device, const scenario::Script& script) {
         platform::Application::clearQuitRequest();
         platform::PictureRequests::take();
         const platform::PixelSize size = window_.drawableSize();
         GameSession session(options_, std::move(device), size.width, size.height);
-        platform::EventPump pump(session.input());
+        // The window's mouse and keys go to an input of their own that the game never reads:
+        // only the script plays.
+        platform::Input windowInput;
+        platform::EventPump pump(windowInput);
         UiBridge bridge;
         bool closed = false;
         // The longest frame as the player sees it (the game's frame, the drawing and the swap),
@@ -99,6 +103,7 @@ public:
                 if (e.kind == platform::SystemEventKind::Quit) closed = true;
                 return !closed;
             }, 0);
+            windowInput.pollInput();  // and forgotten
             if (closed) throw std::runtime_error("the window was closed");
             bridge.submit(session.ui().drawList(), session.ui().fonts(), session.render().sprites());
             session.render().present(size.width, size.height);
