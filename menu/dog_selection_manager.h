@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/specification.h"
+#include "menu/vehicle_stats.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_builder_fwd.h"

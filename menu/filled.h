@@ -1,5 +1,5 @@
 #pragma once
-// filled: a garage specification bar. SetEndpoint restarts it from empty; it then grows at 0.6
+// filled: a garage stat bar. SetEndpoint restarts it from empty; it then grows at 0.6
 // of its length per second until it has passed endpoint percent (by at most one frame's growth).
 // The image is the bar's first child, taken each time the bar is enabled; disabling empties it.
 

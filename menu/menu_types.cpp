@@ -1,4 +1,3 @@
-#include "menu/menu_types.h"
 
 #include "menu/achivements.h"
 #include "menu/daily_rewards_interface.h"
@@ -10,15 +9,16 @@
 #include "menu/level_selection_manager.h"
 #include "menu/loading_script.h"
 #include "menu/main_menu_manager.h"
+#include "menu/menu_types.h"
 #include "menu/off_all_sounds.h"
 #include "menu/rate_us_handler.h"
 #include "menu/rate_us_prompt.h"
 #include "menu/scene_switch_zel.h"
 #include "menu/sound_manager.h"
 #include "menu/sound_pause.h"
-#include "menu/specification.h"
 #include "menu/splash_manager.h"
 #include "menu/store_script.h"
+#include "menu/vehicle_stats.h"
 #include "platform/core/type_registry.h"
 
 void registerMenuTypes(platform::TypeRegistry& r) {

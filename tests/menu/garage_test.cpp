@@ -1,5 +1,5 @@
 // The garage: which vehicle it opens on, browsing with the camera glide, buying, the hand-over
-// to level selection or the gameplay scene, the specification bars, and stored vehicle indexes
+// to level selection or the gameplay scene, the stat bars, and stored vehicle indexes
 // that do not fit the showroom.
 
 #include <gtest/gtest.h>
@@ -563,7 +563,7 @@ TEST_F(GarageTest, RichAfterLevelFourTheMenuOpensOnVehicleOneWithTheHand) {
     EXPECT_FALSE(s.play->activeSelf()) << "vehicle 1 is still to be bought";
 }
 
-TEST_F(GarageTest, SpecificationBarsGrowAtSixTenthsPerSecondToTheirValues) {
+TEST_F(GarageTest, StatBarsGrowAtSixTenthsPerSecondToTheirValues) {
     PrefsManager::SetLevelMode(0);
     Showroom s = build();
     s.garage->SpecificationValue[0].Values = {30, 90, 0};

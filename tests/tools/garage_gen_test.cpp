@@ -95,7 +95,7 @@ TEST(GarageGenTest, BadListsAreRefusedWithThePlace) {
         const char* message;
     } cases[] = {
         {"", "/vehicles: expected a list of vehicles"},
-        {R"({"name": "T", "model": "m.json", "price": 0, "spec": [1]})", "/vehicles/0/spec: expected one value per specification bar (2)"},
+        {R"({"name": "T", "model": "m.json", "price": 0, "spec": [1]})", "/vehicles/0/spec: expected one value per stat bar (2)"},
         {R"({"name": "T", "model": "m.json", "price": 0, "spec": [1, 101]})", "/vehicles/0/spec: bar lengths are whole percents"},
         {R"({"name": "T", "model": "m.json", "price": -5, "spec": [1, 2]})", "/vehicles/0/price"},
         {R"({"name": "T", "price": 0, "spec": [1, 2]})", "/vehicles/0/model: expected a string"},

@@ -90,7 +90,7 @@ public:
             if (!v.contains("price") || !v["price"].is_number_integer() || v["price"].get<int>() < 0)
                 fail(where + "/price", "expected a price in coins, 0 or more");
             if (!v.contains("spec") || !v["spec"].is_array() || v["spec"].size() != bars)
-                fail(where + "/spec", "expected one value per specification bar (" +
+                fail(where + "/spec", "expected one value per stat bar (" +
                                           std::to_string(bars) + ")");
             for (const Json& s : v["spec"])
                 if (!s.is_number_integer() || s.get<int>() < 0 || s.get<int>() > 100)

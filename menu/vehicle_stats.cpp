@@ -1,4 +1,4 @@
-#include "menu/specification.h"
+#include "menu/vehicle_stats.h"
 
 #include "platform/core/type_builder.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Specification: one garage vehicle's bar lengths, in percent (0 to 100), one per bar.
+// Specification: the record of one garage vehicle's stat bars: their lengths, in percent (0 to 100).
 
 #include <vector>
 
