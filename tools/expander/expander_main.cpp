@@ -1,0 +1,33 @@
+#include "tools/expander/expander_main.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+int runExpander(int argc, char** argv, const char* tool, const Expansion& expand) {
+    if (argc != 3) {
+        std::cerr << "usage: " << tool << " DESCRIPTIONS.json OUTPUT.json\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << tool << ": cannot read " << argv[1] << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        const std::string out = expand(text.str(), argv[1]);
+        std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+        file << out;
+        if (!file.flush()) {
+            std::cerr << tool << ": cannot write " << argv[2] << "\n";
+            return 2;
+        }
+    } catch (const std::runtime_error& e) {
+        std::cerr << tool << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The command line every content generator shares:
+//
+//     TOOL DESCRIPTIONS.json OUTPUT.json
+//
+// reads the descriptions, expands them and writes the output; exit 2 for a wrong command line or
+// a file that cannot be read or written, 1 for descriptions the expansion refuses (its message
+// names the file and the place).
+
+#include <functional>
+#include <string>
+
+// `expand` takes the descriptions' text and their file name for its messages, and throws
+// std::runtime_error for what it refuses.
+using Expansion = std::function<std::string(const std::string& text, const std::string& source)>;
+
+int runExpander(int argc, char** argv, const char* tool, const Expansion& expand);
