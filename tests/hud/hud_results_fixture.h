@@ -21,22 +21,13 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
-#include "tests/support/game_world_fixture.h"
+#include "tests/support/audible_world_fixture.h"
 
 namespace hudtest {
 
-class HudFixture : public testsupport::GameWorldFixture {
+class HudFixture : public testsupport::AudibleWorldFixture {
 protected:
-    HudFixture() {
-        auto backend = std::make_unique<platform::RecordingBackend>(8000);
-        recording = backend.get();
-        audio = std::make_unique<platform::AudioSystem>(*world, std::move(backend));
-        world->setTimeScale(1);
-    }
-    void TearDown() override {
-        GameWorldFixture::TearDown();
-        audio.reset();
-    }
+    HudFixture() { world->setTimeScale(1); }
 
     // Between the cases of a table: the objects go, the audio system and the clock stay.
     void resetScene() {
@@ -65,12 +56,6 @@ protected:
         return level;
     }
 
-    platform::GameObject* child(platform::GameObject* parent, const std::string& name, bool active = true) {
-        platform::GameObject* o = world->createObject(name);
-        o->transform().setParent(&parent->transform(), false);
-        o->setActive(active);
-        return o;
-    }
     platform::Text* text(platform::GameObject* parent, const std::string& name, bool active = true) {
         return child(parent, name, active)->addComponent<platform::Text>();
     }
@@ -112,8 +97,6 @@ protected:
         return done();
     }
 
-    platform::RecordingBackend* recording = nullptr;
-    std::unique_ptr<platform::AudioSystem> audio;
     std::vector<std::unique_ptr<platform::AudioClip>> clips;
     CounterUp* clock = nullptr;
 };

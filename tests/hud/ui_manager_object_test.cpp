@@ -29,7 +29,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
 #include "progress/prefs_manager.h"
-#include "tests/support/game_world_fixture.h"
+#include "tests/support/audible_world_fixture.h"
 #include "tests/support/log_capture.h"
 #include "vehicle/game_controller.h"
 
@@ -46,12 +46,9 @@ constexpr const char* kFirstLevelText =
 constexpr const char* kFreeText = "Collect more and more coins while practice your driving skills.";
 constexpr const char* kStatement = "Bring the tanker to the refinery";
 
-class PanelsTest : public testsupport::GameWorldFixture {
+class PanelsTest : public testsupport::AudibleWorldFixture {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<platform::RecordingBackend>(8000);
-        recording = backend.get();
-        audio = std::make_unique<platform::AudioSystem>(*world, std::move(backend));
         platform::ads::AdSettings settings;
         settings.loadLatencySeconds = 0.1;
         platform::ads::AdNetworkService::install(*world, settings, true);
@@ -68,7 +65,7 @@ protected:
     }
     void TearDown() override {
         AdNetwork_Zel::bannerView.reset();
-        GameWorldFixture::TearDown();
+        AudibleWorldFixture::TearDown();
         analytics::shutdown();
         fs::remove_all(folder);
     }
@@ -111,12 +108,6 @@ protected:
         auto* t = o ? o->getComponent<platform::Text>() : nullptr;
         return t ? t->text : "<no text>";
     }
-    int plays(const std::string& clip) const {
-        int n = 0;
-        for (const AudioEvent& e : recording->events())
-            n += e.kind == AudioEvent::Kind::Play && e.clip == clip;
-        return n;
-    }
     // The progression events written so far, as "status progression".
     std::vector<std::string> events() const {
         std::ifstream in(folder / analytics::kFileName);
@@ -128,8 +119,6 @@ protected:
         return out;
     }
 
-    platform::RecordingBackend* recording = nullptr;
-    std::unique_ptr<platform::AudioSystem> audio;
     platform::SceneManager scenes{*world, CC_TEST_DATA_DIR "/panels"};
     fs::path folder;
     UIManagerObject* panels = nullptr;

@@ -25,7 +25,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/sprite.h"
 #include "progress/prefs_manager.h"
-#include "tests/support/game_world_fixture.h"
+#include "tests/support/audible_world_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -36,17 +36,8 @@ using platform::GameObject;
 constexpr int64_t kDay = 24 * 3600;
 constexpr int kPrizes[] = {1000, 2000, 1, 10000, 0, 25000, 1};
 
-class DailyWindowTest : public testsupport::GameWorldFixture {
+class DailyWindowTest : public testsupport::AudibleWorldFixture {
 protected:
-    DailyWindowTest() {
-        auto backend = std::make_unique<platform::RecordingBackend>(8000);
-        recording = backend.get();
-        audio = std::make_unique<platform::AudioSystem>(*world, std::move(backend));
-    }
-    void TearDown() override {
-        GameWorldFixture::TearDown();
-        audio.reset();
-    }
 
     void SetUp() override {
         makeSounds();
@@ -116,12 +107,6 @@ protected:
         o->setActive(true);
     }
 
-    GameObject* child(GameObject* parent, const std::string& name, bool active = true) {
-        GameObject* o = world->createObject(name);
-        o->transform().setParent(&parent->transform(), false);
-        o->setActive(active);
-        return o;
-    }
 
     // The store says `day` is claimable now.
     void offerDay(int day) {
@@ -138,12 +123,7 @@ protected:
         window->paneldailyReward->setActive(true);
         frame();
     }
-    int clicks() const {
-        int n = 0;
-        for (const platform::AudioEvent& e : recording->events())
-            n += e.kind == platform::AudioEvent::Kind::Play && e.clip == "click";
-        return n;
-    }
+    int clicks() const { return plays("click"); }
     static bool shown(const platform::Ref<GameObject>& o) { return o && o->activeSelf(); }
     static void payDoubleVideo() {
         Data::AdType = 8;
@@ -151,8 +131,6 @@ protected:
     }
 
     int64_t now = 1'900'000'000;
-    platform::RecordingBackend* recording = nullptr;
-    std::unique_ptr<platform::AudioSystem> audio;
     std::unique_ptr<platform::AudioClip> clickClip;
     std::vector<std::unique_ptr<platform::Sprite>> sprites;
     GameObject* root = nullptr;

@@ -26,7 +26,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "progress/prefs_manager.h"
-#include "tests/support/game_world_fixture.h"
+#include "tests/support/audible_world_fixture.h"
 #include "tests/support/log_capture.h"
 #include "vehicle/move.h"
 #include "vehicle/smooth_follow_ce.h"
@@ -63,7 +63,7 @@ struct Showroom {
     }
 };
 
-class GarageTest : public testsupport::GameWorldFixture {
+class GarageTest : public testsupport::AudibleWorldFixture {
 protected:
     void SetUp() override {
         world->setTimeScale(1);
@@ -71,10 +71,6 @@ protected:
         scenes.setDeterministic(true);
         scenes.loadNow("MenuScene");
         DogSelectionManager::instance = nullptr;
-    }
-    void TearDown() override {
-        GameWorldFixture::TearDown();
-        audio.reset();
     }
 
     // Between the cases of a table: a fresh menu scene and an empty store.
@@ -86,11 +82,6 @@ protected:
         world->setTimeScale(1);
     }
 
-    GameObject* child(GameObject* parent, const std::string& name, bool active = true) {
-        GameObject* o = world->createDetached(name, &parent->transform());
-        o->setActive(active);
-        return o;
-    }
 
     // A showroom of `vehicles` vehicles priced 1000 coins each past vehicle 0, three bars, and
     // the garage on the menu scene's root, started in the next frame.
@@ -201,12 +192,6 @@ protected:
         return scenes.activeSceneName();
     }
 
-    platform::RecordingBackend* recording = nullptr;
-    std::unique_ptr<platform::AudioSystem> audio = [this] {
-        auto backend = std::make_unique<platform::RecordingBackend>(8000);
-        recording = backend.get();
-        return std::make_unique<platform::AudioSystem>(*world, std::move(backend));
-    }();
     platform::SceneManager scenes{*world, CC_TEST_DATA_DIR "/garage"};
 };
 

@@ -36,7 +36,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progress/prefs_manager.h"
-#include "tests/support/game_world_fixture.h"
+#include "tests/support/audible_world_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -47,12 +47,9 @@ using testsupport::LogCapture;
 
 constexpr const char* kNoGarage = "no DogSelectionManager.instance";
 
-class MainMenuTest : public testsupport::GameWorldFixture {
+class MainMenuTest : public testsupport::AudibleWorldFixture {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<platform::RecordingBackend>(8000);
-        recording = backend.get();
-        audio = std::make_unique<platform::AudioSystem>(*world, std::move(backend));
         Application::setOpener([this](const std::vector<std::string>& argv) {
             opened.push_back(argv.back());
             return true;
@@ -64,19 +61,16 @@ protected:
         makeSoundManager();
     }
     void TearDown() override {
-        GameWorldFixture::TearDown();
+        AudibleWorldFixture::TearDown();
         Application::setOpener(nullptr);
         Application::clearQuitRequest();
         AdNetwork_Zel::bannerView.reset();
         AdNetwork_Zel::rectBannerView.reset();
-        audio.reset();
     }
 
+    // The menu's panels start hidden.
     GameObject* child(GameObject* parent, const std::string& name, bool active = false) {
-        GameObject* o = world->createObject(name);
-        o->transform().setParent(&parent->transform(), false);
-        o->setActive(active);
-        return o;
+        return AudibleWorldFixture::child(parent, name, active);
     }
     platform::AudioClip* clip(const std::string& name) {
         clips.push_back(std::make_unique<platform::AudioClip>(
@@ -146,12 +140,6 @@ protected:
         world->flushDestroyed();
     }
 
-    int plays(const std::string& clipName) const {
-        int n = 0;
-        for (const platform::AudioEvent& e : recording->events())
-            n += e.kind == platform::AudioEvent::Kind::Play && e.clip == clipName;
-        return n;
-    }
     static bool on(const platform::Ref<GameObject>& o) { return o && o->activeSelf(); }
     static std::string marks(const MainMenuManager& menu) {
         return std::string(on(menu.lMark) ? "L" : "-") + (on(menu.MMark) ? "M" : "-") +
@@ -159,8 +147,6 @@ protected:
                (on(menu.stering) ? "S" : "-") + (on(menu.tild) ? "T" : "-");
     }
 
-    platform::RecordingBackend* recording = nullptr;
-    std::unique_ptr<platform::AudioSystem> audio;
     std::vector<std::unique_ptr<platform::AudioClip>> clips;
     platform::AudioSource* music = nullptr;
     platform::AudioSource* effects = nullptr;

@@ -18,16 +18,13 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
-#include "tests/support/game_world_fixture.h"
+#include "tests/support/audible_world_fixture.h"
 
 namespace menutest {
 
-class MenuPartsFixture : public testsupport::GameWorldFixture {
+class MenuPartsFixture : public testsupport::AudibleWorldFixture {
 protected:
     MenuPartsFixture() {
-        auto backend = std::make_unique<platform::RecordingBackend>(8000);
-        recording = backend.get();
-        audio = std::make_unique<platform::AudioSystem>(*world, std::move(backend));
         clickClip = std::make_unique<platform::AudioClip>(
             "click", platform::ClipSamples{8000, 1, std::vector<float>(800, 0.1f)});
         platform::GameObject* o = world->createObject("Sounds");
@@ -38,10 +35,6 @@ protected:
         sounds->resource = effects;
         sounds->click = clickClip.get();
     }
-    void TearDown() override {
-        GameWorldFixture::TearDown();
-        audio.reset();
-    }
 
     // Between the cases of a table: the panel objects go, the kept-alive sound manager stays.
     void resetScene() {
@@ -49,27 +42,14 @@ protected:
         world->flushDestroyed();
     }
 
-    int clicks() const {
-        int n = 0;
-        for (const platform::AudioEvent& e : recording->events())
-            n += e.kind == platform::AudioEvent::Kind::Play && e.clip == "click";
-        return n;
-    }
+    int clicks() const { return plays("click"); }
 
-    platform::GameObject* child(platform::GameObject* parent, const std::string& name, bool active = true) {
-        platform::GameObject* o = world->createObject(name);
-        o->transform().setParent(&parent->transform(), false);
-        o->setActive(active);
-        return o;
-    }
     platform::Text* text(platform::GameObject* parent, const std::string& name) {
         platform::Text* t = child(parent, name)->addComponent<platform::Text>();
         t->text = "-";
         return t;
     }
 
-    platform::RecordingBackend* recording = nullptr;
-    std::unique_ptr<platform::AudioSystem> audio;
     std::unique_ptr<platform::AudioClip> clickClip;
     SoundManager* sounds = nullptr;
 };
