@@ -4,29 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "tools/expander/json_parts.h"
+
 namespace {
 
-using Json = nlohmann::ordered_json;
+using content_json::Json;
+using content_json::mesh;
+using content_json::vec;
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Rounded to centimetres (and hundredths of a degree), with no "-0.0" in the output.
-double r2(double v) {
-    const double r = std::round(v * 100) / 100;
-    return r == 0 ? 0.0 : r;
-}
-
-Json vec(double x, double y, double z) {
-    return Json::array({r2(x), r2(y), r2(z)});
-}
-
-Json mesh(const char* primitive, Json size, const std::string& material, bool shadows = true) {
-    Json renderer = {{"materials", Json::array({"material:materials/" + material + ".json"})}};
-    if (!shadows) renderer["castShadows"] = false;
-    return Json::array({{{"type", "MeshFilter"},
-                         {"fields", {{"primitive", primitive}, {"size", std::move(size)}}}},
-                        {{"type", "MeshRenderer"}, {"fields", std::move(renderer)}}});
-}
 
 Json placed(const std::string& name, Json position, Json rotation = nullptr) {
     Json o;

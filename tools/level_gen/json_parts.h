@@ -1,14 +1,20 @@
 #pragma once
-// The building blocks of the mission expansion: rounded vectors, named objects with a pose,
-// meshes, trigger boxes. Shared by the route layout and the event builders.
+// The building blocks of the mission expansion: the generators' shared parts, and places on the
+// route. Shared by the route layout and the event builders.
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "tools/expander/json_parts.h"
 
 namespace level_gen {
 
-using Json = nlohmann::ordered_json;
+using content_json::Json;
+using content_json::mesh;
+using content_json::object;
+using content_json::r2;
+using content_json::trigger;
+using content_json::vec;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGroundY = 0.0;
@@ -25,12 +31,6 @@ struct Pose {
     }
 };
 
-// Rounded to centimetres, with no "-0.0" in the output.
-double r2(double v);
-Json vec(double x, double y, double z);
-Json object(const std::string& name, double x, double y, double z, double yaw);
 Json objectAt(const std::string& name, const Pose& p, double y);
-Json mesh(const char* primitive, Json size, const char* material);
-Json trigger(Json size, Json center);
 
 }  // namespace level_gen
