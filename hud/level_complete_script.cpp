@@ -16,14 +16,6 @@
 
 bool LevelCompleteScript::oneTimeInstantiate = false;
 
-namespace {
-
-void playClick() {
-    if (SoundManager* sounds = SoundManager::Instance.get()) sounds->PlayOneShotSounds(sounds->click.get());
-}
-
-}  // namespace
-
 void LevelCompleteScript::start() { oneTimeInstantiate = false; }
 
 void LevelCompleteScript::onEnable() {
@@ -56,7 +48,7 @@ void LevelCompleteScript::NextButtonEvent() {
     showLoading();
     platform::Time::setTimeScale(1);
     gameObject().setActive(false);
-    playClick();
+    SoundManager::PlayClick();
     if (current >= 45) {
         load("MenuScene");
     } else if (PrefsManager::GetCoinsValue() > 2000 && current == 4) {
@@ -77,7 +69,7 @@ void LevelCompleteScript::ReplayButtonEvent() {
     gameObject().setActive(false);
     // The time scale stays as the count left it (0); the reloaded level sets its own.
     load("GamePlayOffroad");
-    playClick();
+    SoundManager::PlayClick();
     PrefsManager::SetFirstTimeGame(1);
 }
 
@@ -88,7 +80,7 @@ void LevelCompleteScript::RedirectHome() {
     if (starobj) world().destroy(starobj.get());
     showLoading();
     load("MenuScene");
-    playClick();
+    SoundManager::PlayClick();
 }
 
 void LevelCompleteScript::showLoading() const {

@@ -99,7 +99,7 @@ void Achivements::CongratulationClaim(int score) {
     Amounts = shownCoinBalance() + score;
     PrefsManager::SetCoinsValue(Amounts);
     parts_.setText(*this, TotalAmounts, "TotalAmounts", std::to_string(Amounts));
-    if (SoundManager* s = SoundManager::Instance.get()) s->PlayOneShotSounds(s->click.get());
+    SoundManager::PlayClick();
     --claimno;
     UpdateClaim();
 }

@@ -14,14 +14,6 @@
 #include "platform/core/world.h"
 #include "progress/prefs_manager.h"
 
-namespace {
-
-void clickSound() {
-    if (SoundManager* sounds = SoundManager::Instance.get()) sounds->PlayOneShotSounds(sounds->click.get());
-}
-
-}  // namespace
-
 platform::DailyRewards* DailyRewardsInterface::calendar() {
     if (platform::DailyRewards* c = calendar_.get()) return c;
     if (calendarReported_) return nullptr;
@@ -109,12 +101,12 @@ void DailyRewardsInterface::closeRewardPressed() {
         platform::setActive(paneldailyReward, true);
         refresh();
     }
-    clickSound();
+    SoundManager::PlayClick();
 }
 
 void DailyRewardsInterface::closePressed() {
     platform::setActive(dailyRewardPanel, false);
-    clickSound();
+    SoundManager::PlayClick();
 }
 
 void DailyRewardsInterface::OnClaimPrize(int day) {

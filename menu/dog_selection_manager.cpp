@@ -27,11 +27,6 @@ platform::Ref<DogSelectionManager> DogSelectionManager::instance;
 
 namespace {
 
-void playClick() {
-    if (SoundManager* sounds = SoundManager::Instance.get())
-        sounds->PlayOneShotSounds(sounds->click.get());
-}
-
 template <class T>
 T* at(const std::vector<Ref<T>>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size())
@@ -158,7 +153,7 @@ void DogSelectionManager::RedirectToDogSelection() {
         setActive(levelSelectionCanvas, true);
         return;
     }
-    playClick();
+    SoundManager::PlayClick();
     setActive(Env, true);
     setActive(dogSelectionCanvas, true);
     setActive(menuCanvas, false);
@@ -296,7 +291,7 @@ void DogSelectionManager::DisableIt() {
 }
 
 void DogSelectionManager::OnNextPressed() {
-    playClick();
+    SoundManager::PlayClick();
     if (selectedDogValue < lastVehicle()) {
         ShowDog(selectedDogValue + 1);
         if (selectedDogValue != lastVehicle()) showBrowseButton(nextBtn, true);
@@ -305,7 +300,7 @@ void DogSelectionManager::OnNextPressed() {
 }
 
 void DogSelectionManager::OnBackPressed() {
-    playClick();
+    SoundManager::PlayClick();
     if (selectedDogValue > 0) {
         ShowDog(selectedDogValue - 1);
         if (selectedDogValue == 0) {
@@ -328,7 +323,7 @@ void DogSelectionManager::UnlockSelectedDog() {
 }
 
 void DogSelectionManager::UnlockDog(int dogVal) {
-    playClick();
+    SoundManager::PlayClick();
     // A second press of buy (in the same frame as the first) finds the vehicle owned.
     if (ActiveDog == 0 || PrefsManager::GetPlayerState(ActiveDog) == 1) return;
     const int coins = shownCoinBalance();
@@ -362,7 +357,7 @@ void DogSelectionManager::OffNoCash() {
 }
 
 void DogSelectionManager::Ps_PlayEvent() {
-    playClick();
+    SoundManager::PlayClick();
     setActive(Env, false);
     hideModelsBut(-1);
     showCoins(ls_cointext.get());
@@ -371,14 +366,14 @@ void DogSelectionManager::Ps_PlayEvent() {
 }
 
 void DogSelectionManager::SelectDogPlay() {
-    playClick();
+    SoundManager::PlayClick();
     setActive(levelSelectionCanvas, true);
     // Free drive has no level to choose.
     if (PrefsManager::GetGameMode() == "free") LoadGamePlay();
 }
 
 void DogSelectionManager::SetLevelValue(int lValue) {
-    playClick();
+    SoundManager::PlayClick();
     PrefsManager::SetCurrentLevel(lValue);
     LoadGamePlay();
 }
@@ -411,7 +406,7 @@ void DogSelectionManager::loadGamePlayScene() {
 }
 
 void DogSelectionManager::BackToMainCanvas() {
-    playClick();
+    SoundManager::PlayClick();
     setActive(dogSelectionCanvas, false);
     setActive(levelSelectionCanvas, false);
     setActive(menuCanvas, true);
@@ -421,7 +416,7 @@ void DogSelectionManager::BackToMainCanvas() {
 
 void DogSelectionManager::BackFromLevelScreen() {
     setActive(Env, true);
-    playClick();
+    SoundManager::PlayClick();
     setActive(levelSelectionCanvas, false);
     setActive(dogSelectionCanvas, true);
     ShowDog(lastAcquired());

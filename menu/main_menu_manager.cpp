@@ -88,10 +88,7 @@ void MainMenuManager::showCoins() const {
     if (CoinText) CoinText->text = std::to_string(shownCoinBalance());
 }
 
-void MainMenuManager::click() const {
-    if (SoundManager* sounds = SoundManager::Instance.get())
-        sounds->PlayOneShotSounds(sounds->click.get());
-}
+void MainMenuManager::click() const { SoundManager::PlayClick(); }
 
 // ---------------------------------------------------------------- settings
 

@@ -8,15 +8,6 @@
 #include "platform/ui/graphic.h"
 #include "progress/prefs_manager.h"
 
-namespace {
-
-void click() {
-    if (SoundManager* sounds = SoundManager::Instance.get())
-        sounds->PlayOneShotSounds(sounds->click.get());
-}
-
-}  // namespace
-
 void RateUsHandler::FillImage(float fillAmount) {
     if (fillerImage) fillerImage->fillAmount = fillAmount;
     if (fillAmount >= kStoreRating)
@@ -28,13 +19,13 @@ void RateUsHandler::FillImage(float fillAmount) {
 }
 
 void RateUsHandler::RateUs() {
-    click();
+    SoundManager::PlayClick();
     platform::Application::OpenURL(ownStorePage());
     PrefsManager::SetRateUs(1);
 }
 
 void RateUsHandler::LetterClick() {
-    click();
+    SoundManager::PlayClick();
     PrefsManager::SetRateUs(1);
 }
 

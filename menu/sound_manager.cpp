@@ -31,6 +31,10 @@ void SoundManager::PlayAudio(platform::AudioClip* clip) {
     }
 }
 
+void SoundManager::PlayClick() {
+    if (SoundManager* sounds = Instance.get()) sounds->PlayOneShotSounds(sounds->click.get());
+}
+
 void SoundManager::PlayOneShotSounds(platform::AudioClip* clip) {
     if (platform::AudioSource* s = effectSource()) {
         s->setClip(clip);

@@ -33,6 +33,8 @@ public:
     void PlayAudio(platform::AudioClip* clip);
     void PlayOneShotSounds(platform::AudioClip* clip);
     void PlayOneShotSounds(platform::AudioClip* clip, float vol);
+    // The click of every button, from the live sound manager; nothing when there is none.
+    static void PlayClick();
     void PlayCameraShutterSound();
     void PlayLevelFailSound();
     void PlayBubbleSound();
