@@ -394,10 +394,7 @@ void UIManagerObject::playClick() {
 std::string UIManagerObject::progressionName() const { return " Level " + std::to_string(currLevel); }
 
 void UIManagerObject::reportOnce(std::string_view what, std::string_view problem) {
-    for (const std::string& r : reported_)
-        if (r == what) return;
-    reported_.emplace_back(what);
-    platform::log::error("UIManagerObject on '" + gameObject().path() + "': " + std::string(problem));
+    reported_.error(what, "UIManagerObject on '" + gameObject().path() + "'", problem);
 }
 
 void UIManagerObject::describe(platform::TypeBuilder<UIManagerObject>& t) {

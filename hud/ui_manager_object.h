@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/once_log.h"
 #include "platform/core/event_channel.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_builder_fwd.h"
@@ -128,5 +129,5 @@ private:
     // One log line per missing thing for the life of this panel manager.
     void reportOnce(std::string_view what, std::string_view problem);
 
-    std::vector<std::string> reported_;
+    platform::OnceLog reported_;
 };

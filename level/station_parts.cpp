@@ -25,6 +25,5 @@ platform::Image* StationParts::fillImage(const platform::Component& owner, const
 }
 
 void StationParts::reportOnce(const platform::Component& owner, const std::string& key, const std::string& what) {
-    if (!reported_.insert(key).second) return;
-    platform::log::error(station_ + " '" + owner.gameObject().name() + "': " + what);
+    reported_.error(key, station_ + " '" + owner.gameObject().name() + "'", what);
 }

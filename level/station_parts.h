@@ -3,9 +3,9 @@
 // reference is reported once per station and field, and the fill bar is the Image on the fill
 // panel's child 0.
 
-#include <set>
 #include <string>
 
+#include "platform/core/once_log.h"
 #include "platform/core/ref.h"
 
 namespace platform {
@@ -25,5 +25,5 @@ public:
 
 private:
     std::string station_;
-    std::set<std::string> reported_;
+    platform::OnceLog reported_;
 };

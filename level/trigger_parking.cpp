@@ -149,8 +149,7 @@ void TriggerParking::showFirstChild(bool on) {
 }
 
 void TriggerParking::reportOnce(const std::string& key, const std::string& what) {
-    if (!reported_.insert(key).second) return;
-    platform::log::error("TriggerParking '" + gameObject().name() + "': " + what);
+    reported_.error(key, "TriggerParking '" + gameObject().name() + "'", what);
 }
 
 void TriggerParking::describe(platform::TypeBuilder<TriggerParking>& t) {

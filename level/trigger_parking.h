@@ -5,10 +5,10 @@
 // scan is done (FinishSecurityScan) the gate opens and vehicle and controls are released. Path
 // events stop the guard for a while (Pause). A bay runs once.
 
-#include <set>
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/once_log.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_builder_fwd.h"
@@ -50,5 +50,5 @@ private:
     void reportOnce(const std::string& key, const std::string& what);
 
     platform::RoutineHandle resume_;  // the Wait of the latest Pause, if it is still pending
-    std::set<std::string> reported_;  // what this bay has already logged
+    platform::OnceLog reported_;  // what this bay has already logged
 };

@@ -37,8 +37,7 @@ T* at(const std::vector<Ref<T>>& list, int index) {
 }  // namespace
 
 void DogSelectionManager::missing(const std::string& what) {
-    if (reported_.insert(what).second)
-        platform::log::error(platform::describeObject(this) + ": " + what);
+    reported_.error(what, platform::describeObject(this), what);
 }
 
 GameObject* DogSelectionManager::model(int index) const {

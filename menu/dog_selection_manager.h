@@ -5,12 +5,12 @@
 // The per-vehicle arrays follow `selectedDogArray` (the vehicle list). A vehicle index from the
 // store or the scene that is outside that list is brought into it and logged, never used.
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "menu/vehicle_stats.h"
 #include "platform/core/component.h"
+#include "platform/core/once_log.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_builder_fwd.h"
 #include "platform/render/look_at_constraint.h"
@@ -113,5 +113,5 @@ private:
     // One error line per missing piece of the scene, not one per frame.
     void missing(const std::string& what);
 
-    std::set<std::string> reported_;
+    platform::OnceLog reported_;
 };

@@ -29,6 +29,5 @@ platform::GameObject* MenuSceneParts::child(const platform::Component& owner, co
 }
 
 void MenuSceneParts::reportOnce(const platform::Component& owner, std::string_view key, std::string_view what) {
-    if (!reported_.emplace(key).second) return;
-    platform::log::error(component_ + " on '" + owner.gameObject().path() + "': " + std::string(what));
+    reported_.error(key, component_ + " on '" + owner.gameObject().path() + "'", what);
 }

@@ -2,10 +2,10 @@
 // MenuSceneParts: how the menu panels switch and fill the scene parts they are given. A part the
 // scene left unset changes nothing and is reported once per component and field.
 
-#include <set>
 #include <string>
 #include <string_view>
 
+#include "platform/core/once_log.h"
 #include "platform/core/ref.h"
 
 namespace platform {
@@ -29,5 +29,5 @@ public:
 
 private:
     std::string component_;
-    std::set<std::string, std::less<>> reported_;
+    platform::OnceLog reported_;
 };

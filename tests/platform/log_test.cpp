@@ -1,4 +1,5 @@
-// The log: which levels reach stderr, the file and the sinks, and the file's cap and rotation.
+// The log: which levels reach stderr, the file and the sinks, the file's cap and rotation, and
+// the once-per-key error lines.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/once_log.h"
 
 namespace {
 
@@ -132,6 +134,25 @@ TEST_F(LogTest, ALineLongerThanTheCapIsCutToFit) {
     platform::log::error(std::string(100, 'x'));
     platform::log::setFile({});
     EXPECT_EQ(readFile(file), "error: " + std::string(8, 'x') + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OnceLogTest, EachKeySpeaksOnceInItsOwnerWordsAndAnotherLogAgain) {
+    std::vector<std::string> said;
+    const int sink = platform::log::addSink([&](Level level, std::string_view text) {
+        if (level == Level::Error) said.emplace_back(text);
+    });
+    platform::OnceLog first, second;
+    EXPECT_TRUE(first.error("camera", "Bay 'B1'", "camera is not set"));
+    EXPECT_FALSE(first.error("camera", "Bay 'B1'", "camera is not set, again"));
+    EXPECT_TRUE(first.error("gate", "Bay 'B1'", "gate is not set"));
+    EXPECT_TRUE(second.error("camera", "Bay 'B2'", "camera is not set"));
+    platform::log::removeSink(sink);
+    EXPECT_EQ(said, (std::vector<std::string>{"Bay 'B1': camera is not set", "Bay 'B1': gate is not set",
+                                              "Bay 'B2': camera is not set"}));
 }
 
 }  // namespace
