@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "tools/expander/json_lines.h"
 
 int runExpander(int argc, char** argv, const char* tool, const Expansion& expand) {
     if (argc != 3) {
@@ -15,10 +18,11 @@ int runExpander(int argc, char** argv, const char* tool, const Expansion& expand
         std::cerr << tool << ": cannot read " << argv[1] << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
     try {
-        const std::string out = expand(text.str(), argv[1]);
+        const std::string out = expand(text, argv[1]);
         std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
         file << out;
         if (!file.flush()) {
@@ -26,7 +30,12 @@ int runExpander(int argc, char** argv, const char* tool, const Expansion& expand
             return 2;
         }
     } catch (const std::runtime_error& e) {
-        std::cerr << tool << ": " << e.what() << "\n";
+        std::cerr << tool << ": " << json_lines::withLine(e.what(), argv[1], text) << "\n";
+        return 1;
+    } catch (const nlohmann::json::exception& e) {
+        // The library's own, from an expansion that let one through: still the file and its line.
+        std::cerr << tool << ": " << json_lines::withLine(std::string(argv[1]) + ": " + e.what(), argv[1], text)
+                  << "\n";
         return 1;
     }
     return 0;

@@ -4,8 +4,9 @@
 //     TOOL DESCRIPTIONS.json OUTPUT.json
 //
 // reads the descriptions, expands them and writes the output; exit 2 for a wrong command line or
-// a file that cannot be read or written, 1 for descriptions the expansion refuses (its message
-// names the file and the place).
+// a file that cannot be read or written, 1 for descriptions the expansion refuses. Its message
+// "<file>: <json pointer>: <message>" is printed as "<file>:<line>: <json pointer>: <message>",
+// the line being where that value starts in the descriptions (a parse error's too).
 
 #include <functional>
 #include <string>
