@@ -4,8 +4,8 @@
 //   BM_ScatterFrame/<view>   one world frame on the null device with the shadow pass: the
 //                            render system collects, culls, batches and hands the draws over.
 //                            View 0 stands in the middle looking along the ground (most cells
-//                            left out), view 1 looks down on the whole field from high up
-//                            (every cell in view).
+//                            left out), view 1 looks down on the field from 400 m up (most
+//                            cells in view, the farthest beyond the draw distance).
 //   BM_ScatterLoad           loading a scene file with the object and its 5,000 instances
 //                            (parse, build, start) and building its cells at the first frame.
 //
@@ -91,8 +91,8 @@ void BM_ScatterFrame(benchmark::State& state) {
     RenderSystem render(world, std::move(device), 1280, 720);
     if (state.range(0) == 1) {
         GameObject* eye = world.find("Camera");
-        eye->transform().setPosition({0, 900, -700});
-        eye->transform().setEulerAngles({52, 0, 0});
+        eye->transform().setPosition({0, 400, -350});
+        eye->transform().setEulerAngles({50, 0, 0});
     }
     world.runFrame(1.0 / 60);
     const auto* scatter = world.find("Trees")->getComponent<ScatterRenderer>();

@@ -52,8 +52,11 @@ struct RenderItem {
     const Renderer* renderer = nullptr;
     bool castShadows = true;
     bool receiveShadows = true;
-    // Kept regardless of the draw distance (terrain, the ground under everything).
+    // Kept regardless of the quality's draw distance (terrain, the ground under everything).
     bool ignoreDrawDistance = false;
+    // Not drawn when its box lies farther than this from the eye; 0: where the active fog hides
+    // it (RenderSettings::visibleDistance). Effects are left alone.
+    float cullDistance = 0;
     // Particles: drawn unlit with their own blending, after the opaque queue.
     bool effect = false;
     BlendMode effectBlend = BlendMode::Alpha;

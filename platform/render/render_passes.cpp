@@ -114,6 +114,9 @@ bool RenderSystem::renderShadows(const Camera& camera, const std::vector<Rendere
         if (!it.castShadows || it.effect || !it.mesh || drawsNothing(it) || (it.material && it.material->transparent))
             continue;
         if (!frustum.intersects(it.bounds)) continue;
+        // What the camera does not draw casts no shadow either (the shadow box itself ends
+        // shortly beyond the shadow distance).
+        if (it.cullDistance > 0 && distanceTo(it.bounds, view.eye) > it.cullDistance) continue;
         order_.push_back(k);
     }
     // Casters of one mesh range are one draw: sorted by it, grouped by it.
@@ -177,6 +180,7 @@ struct RenderSystem::CameraFrame {
     FrameUniforms uniforms;
     const SkyMaterial* sky = nullptr;
     RenderView view;
+    float fogLimit = std::numeric_limits<float>::infinity();  // what the fog hides beyond
 };
 
 void RenderSystem::drawCamera(Camera& camera, const std::vector<Renderer*>& renderers, const FrameUniforms& base,
@@ -219,6 +223,7 @@ bool RenderSystem::beginCamera(Camera& camera, const FrameUniforms& base, const 
     u.sunSize = sky->sunSize;
     u.skyExponent = sky->exponent;
 
+    if (settings) f.fogLimit = settings->visibleDistance();
     f.view.camera = &camera;
     f.view.position = u.cameraPosition;
     f.view.eye = u.cameraPosition;
@@ -242,8 +247,13 @@ void RenderSystem::cullItems(const CameraFrame& f) {
     transparent_.clear();
     for (uint32_t k = 0; k < items_.size(); ++k) {
         const RenderItem& it = items_[k];
-        if (!it.mesh || drawsNothing(it) || !frustum.intersects(it.bounds) ||
-            (!it.ignoreDrawDistance && distanceTo(it.bounds, f.view.position) > drawDistance)) {
+        bool drawn = it.mesh && !drawsNothing(it) && frustum.intersects(it.bounds);
+        if (drawn) {
+            const float d = distanceTo(it.bounds, f.view.position);
+            const float limit = it.cullDistance > 0 ? it.cullDistance : f.fogLimit;
+            drawn = (it.ignoreDrawDistance || d <= drawDistance) && (it.effect || d <= limit);
+        }
+        if (!drawn) {
             ++stats_.itemsCulled;
             continue;
         }

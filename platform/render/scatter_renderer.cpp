@@ -163,6 +163,7 @@ void ScatterRenderer::emit(const Cell& cell, int level, const Model& m, std::vec
         item.renderer = this;
         item.castShadows = castShadows && p.castShadows;
         item.receiveShadows = receiveShadows;
+        item.cullDistance = cullDistance;
         out.push_back(item);
     }
 }

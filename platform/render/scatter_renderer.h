@@ -20,7 +20,8 @@
 // one per part and material whatever the number of copies, and nothing per copy is built or
 // kept on the GPU. Merging a cell into one static mesh per material would cost a full vertex
 // copy per instance (several kB for a tree) on the CPU and the GPU; the matrices cost 64 bytes
-// per instance and part: about 1 MB for 5,000 two-part trees with a one-part far model.
+// per instance and part: 1.6 MB for 5,000 of the game's four-part trees with a one-part far
+// model (bench_scatter).
 //
 // The cells are built on first use and again when the fields change: writes by name do it; after
 // changing them from C++ call fieldsChanged(). A moved object is noticed by itself.
