@@ -192,4 +192,17 @@ TEST(GroundCheckTest, EachFaultIsTheOneProblemReported) {
     }
 }
 
+TEST(GroundCheckTest, ADecorativeTagOnAColliderIsOnlyAWarning) {
+    registerGameTypes();
+    Fixture f;
+    f.worldExtra = R"(, {"name": "Sign", "tag": "Billboard", "components": [{"type": "BoxCollider"}]})";
+    const fs::path root = makeContent(f, "decorative");
+    ContentChecker checker(root);
+    const std::vector<ContentProblem> problems = checker.run();
+    EXPECT_TRUE(problems.empty()) << listing(problems);
+    EXPECT_EQ(checker.warnings,
+              (std::vector<std::string>{"scenes/level.json: /Env/Sign: unknown tag 'Billboard' on a collider"}));
+    fs::remove_all(root);
+}
+
 }  // namespace

@@ -49,6 +49,7 @@
 namespace platform {
 class AssetCache;
 class ContentFiles;
+struct ObjectData;
 struct SceneData;
 }  // namespace platform
 
@@ -95,8 +96,9 @@ private:
     void checkAnimationEvents(platform::ContentFiles& files, const platform::SceneData& data);
     void checkLevelController(platform::AssetCache& assets, const platform::SceneData& data);
     void checkTags(const platform::SceneData& data);
+    // `root` is the template prefab's root object, `name` its file.
     void checkVehicleTemplate(const std::string& file, const std::string& path, const std::string& label,
-                              const platform::SceneData& prefab);
+                              const std::string& name, const platform::ObjectData& root);
     void checkGeometry(platform::AssetCache& assets, const platform::SceneData& data);
     void checkRoutes(const platform::SceneData& data, const SceneGeometry& geometry, const SceneLayout& layout);
     void checkGround(const platform::SceneData& data, const SceneGeometry& geometry, const SceneLayout& layout);

@@ -84,7 +84,7 @@ void ContentChecker::checkLevelController(platform::AssetCache& assets, const Sc
                 try {
                     const auto prefab = assets.prefabData(ref.assetPath);
                     router = componentOf(prefab->objects.front(), "TriggerObject") != nullptr;
-                    if (router) checkVehicleTemplate(data.file, where, name, *prefab);
+                    if (router) checkVehicleTemplate(data.file, where, name, ref.assetPath, prefab->objects.front());
                 } catch (const platform::SceneError&) {
                     router = true;  // the parser has reported the file already
                 }

@@ -159,10 +159,11 @@ void ContentChecker::checkRoutes(const platform::SceneData& data, const SceneGeo
                             " (a gap or a wall; at most " + metres(kMaxStep, "m") + " between samples)");
                     break;
                 }
+                if (step <= 0) continue;  // two points on the same spot
                 const int back = std::min(s, window);
                 const float grade = std::fabs(h - heights[s - back]) / (step * static_cast<float>(back));
                 const float degrees = std::atan(grade) * 57.29578f;
-                if (step > 0 && degrees > kMaxSlopeDegrees) {
+                if (degrees > kMaxSlopeDegrees) {
                     problem(name + ": a slope of " + metres(degrees, "degrees") + " at " + at(x, z) + " (at most " +
                             metres(kMaxSlopeDegrees, "degrees") + ")");
                     break;

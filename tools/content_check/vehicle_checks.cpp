@@ -35,11 +35,10 @@ bool set(const platform::Value* v) { return v && v->pendingRefIndex() >= 0; }
 }  // namespace
 
 void ContentChecker::checkVehicleTemplate(const std::string& file, const std::string& path, const std::string& label,
-                                          const platform::SceneData& prefab) {
+                                          const std::string& name, const platform::ObjectData& root) {
     ++checks;
-    const platform::ObjectData& root = prefab.objects.front();
     auto problem = [&](const std::string& message) { problems_.push_back({file, path, message}); };
-    const std::string what = label + ": vehicle template '" + prefab.file + "'";
+    const std::string what = label + ": vehicle template '" + name + "'";
     if (const platform::ComponentData* router = componentOf(root, "TriggerObject")) {
         for (std::string_view field : kBodyFields)
             if (!set(fieldOf(*router, field)))
