@@ -182,8 +182,9 @@ TEST(GroundCheckTest, EachFaultIsTheOneProblemReported) {
         if (c.message.empty()) {
             EXPECT_TRUE(problems.empty()) << c.name << ":\n" << listing(problems);
             EXPECT_EQ(checker.levels, 1) << c.name;
+        } else if (problems.size() != 1) {
+            ADD_FAILURE() << c.name << ": expected one problem, got:\n" << listing(problems);
         } else {
-            ASSERT_EQ(problems.size(), 1u) << c.name << ":\n" << listing(problems);
             EXPECT_EQ(problems[0].file, c.file) << c.name;
             EXPECT_EQ(problems[0].path, c.path) << c.name;
             EXPECT_EQ(problems[0].message.rfind(c.message, 0), 0u) << c.name << ": " << problems[0].message;
