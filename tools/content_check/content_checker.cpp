@@ -55,7 +55,7 @@ std::vector<ContentProblem> ContentChecker::run() {
     usedControllers_.clear();
     notes.clear();
     warnings.clear();
-    scenes = prefabs = controllers = 0;
+    scenes = prefabs = controllers = levels = objects = checks = 0;
     platform::ContentFiles files(root_);
     platform::AssetCache assets(files);
 
@@ -100,6 +100,8 @@ void ContentChecker::checkFile(platform::ContentFiles& files, platform::AssetCac
         if (ref.assetKind == "prefab") morePrefabs.push_back(ref.assetPath);
     checkAnimationEvents(files, data);
     checkLevelController(assets, data);
+    checkTags(data);
+    if (!prefab) checkGeometry(assets, data);
 }
 
 // An animation event calls its operation on every component of the animator's object that has

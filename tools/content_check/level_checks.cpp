@@ -10,6 +10,7 @@
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scene_error.h"
 #include "tools/content_check/content_checker.h"
+#include "tools/content_check/known_tags.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ using platform::ComponentData;
 using platform::ObjectData;
 using platform::SceneData;
 using platform::Value;
-
-// The tags game logic keys on; anything else in a level group is worth a warning.
-constexpr std::array<std::string_view, 22> kKnownTags = {
-    "Untagged", "Player", "Finish", "Finish1", "coin", "CheckPoint", "Water", "Fail", "Park", "FuelPark", "Attach",
-    "parkenemy", "Enemy", "Police", "CinematicCam", "MainCanvas", "MainCamera", "Proof", "blueNos", "yellowNos",
-    "SoundManager", "EditorOnly"};
 
 std::string pathOf(const SceneData& data, int index) {
     std::string path;
@@ -89,6 +84,7 @@ void ContentChecker::checkLevelController(platform::AssetCache& assets, const Sc
                 try {
                     const auto prefab = assets.prefabData(ref.assetPath);
                     router = componentOf(prefab->objects.front(), "TriggerObject") != nullptr;
+                    if (router) checkVehicleTemplate(data.file, where, name, ref.assetPath, prefab->objects.front());
                 } catch (const platform::SceneError&) {
                     router = true;  // the parser has reported the file already
                 }
@@ -119,7 +115,9 @@ void ContentChecker::checkLevelController(platform::AssetCache& assets, const Sc
                 if (!within(data, static_cast<int>(c), g)) continue;
                 const ObjectData& object = data.objects[c];
                 const std::string cpath = pathOf(data, static_cast<int>(c));
-                if (std::find(kKnownTags.begin(), kKnownTags.end(), object.tag) == kKnownTags.end())
+                // Objects with a collider have their tags checked with every other collider's.
+                if (!known_tags::isKnown(object.tag) && !componentOf(object, "Collider") &&
+                    known_tags::nearMiss(object.tag).empty())
                     warnings.push_back(data.file + ": " + cpath + ": " + level + ": unknown tag '" + object.tag + "'");
                 const ComponentData* chain = componentOf(object, "CheckpointController");
                 if (!chain) continue;
@@ -138,5 +136,19 @@ void ContentChecker::checkLevelController(platform::AssetCache& assets, const Sc
                 }
             }
         }
+    }
+}
+
+// Every tag on an object with a collider, and every tag in the file that is a near miss of a
+// known one.
+void ContentChecker::checkTags(const SceneData& data) {
+    for (size_t o = 0; o < data.objects.size(); ++o) {
+        const ObjectData& object = data.objects[o];
+        if (known_tags::isKnown(object.tag)) continue;
+        const std::string path = pathOf(data, static_cast<int>(o));
+        if (const std::string near = known_tags::nearMiss(object.tag); !near.empty())
+            problems_.push_back({data.file, path, "tag '" + object.tag + "' is not a tag the game knows: '" + near + "'?"});
+        else if (componentOf(object, "Collider"))
+            warnings.push_back(data.file + ": " + path + ": unknown tag '" + object.tag + "' on a collider");
     }
 }

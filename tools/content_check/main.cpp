@@ -1,6 +1,8 @@
 // content_check: checks every operation the content folder names (bindings in scenes and
-// prefabs, animation events) against the game's registered types. Prints each problem as
-// "file: path: message" and exits 1 when there is any.
+// prefabs, animation events) against the game's registered types, the level controller's data,
+// the vehicle templates, the tags, and the levels' routes and props on the ground (see
+// content_checker.h). Prints each problem as "file: level N / object path: message", then a
+// summary, and exits 1 when there is any.
 //
 //     content_check [CONTENT_DIR]    (default: the source tree's content folder)
 
@@ -34,7 +36,9 @@ int main(int argc, char** argv) {
         for (const std::string& note : checker.notes) std::cout << "note: " << note << "\n";
         for (const std::string& w : checker.warnings) std::cout << "warning: " << w << "\n";
         std::cout << "content check: " << count(checker.scenes, "scene") << ", " << count(checker.prefabs, "prefab")
-                  << ", " << count(checker.controllers, "animator controller") << " in use; "
+                  << ", " << count(checker.controllers, "animator controller") << " in use, "
+                  << count(checker.levels, "level") << " driven, " << count(checker.objects, "drawn object")
+                  << " on the ground, " << count(checker.checks, "check") << "; "
                   << count(static_cast<int>(problems.size()), "problem") << "\n";
         return problems.empty() ? 0 : 1;
     } catch (const std::exception& e) {
