@@ -57,3 +57,30 @@ TEST_F(SceneUploadTest, InactivePartsOfALoadedSceneAreOnTheDeviceAfterTheFirstFr
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// On a real device: the first frame's warm-up draws leave the picture alone and raise no GL
+// error.
+class GlSceneUploadTest : public GlRenderTest {};
+
+TEST_F(GlSceneUploadTest, TheWarmUpDrawsLeaveThePictureAndTheGlStateSound) {
+    platform::SceneManager scenes(*world, CC_TEST_DATA_DIR);
+    scenes.loadBuildList();
+    system->setContentFiles(&scenes.files());
+    scenes.loadNow("Hidden");
+    draw();
+    ASSERT_TRUE(errors.empty()) << errors.text();
+    const Color background = world->find("/Camera")->getComponent<Camera>()->backgroundColor;
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3) ASSERT_TRUE(closeTo(pixel(x, y), background, 3)) << x << ", " << y;
+    // The showroom switched on draws as usual.
+    world->find("/Showroom")->setActive(true);
+    draw();
+    EXPECT_TRUE(errors.empty()) << errors.text();
+    EXPECT_FALSE(closeTo(pixel(kWidth / 2, kHeight / 2), background, 3));
+}
+
+}  // namespace
+}  // namespace rendertest
