@@ -234,8 +234,9 @@ void RenderSystem::render() {
     device_->beginFrame();
     stats_ = RenderStats{};
     ensureTargets();
+    // A null device has nothing to prepare: headless runs skip the walk.
     if (SceneManager* scenes = SceneManager::current();
-        scenes && &scenes->world() == &world_ && scenes->sceneLoads() != uploadedLoads_) {
+        !device_->isNull() && scenes && &scenes->world() == &world_ && scenes->sceneLoads() != uploadedLoads_) {
         uploadedLoads_ = scenes->sceneLoads();
         uploadScene();
     }

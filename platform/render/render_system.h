@@ -126,7 +126,8 @@ public:
     // Copies to the device every mesh and texture that the renderers of the running scene and
     // the kept-alive objects draw, active or not, so that switching a part of the scene on later
     // (the garage's showroom) costs no first uploads. The frame after each scene load does it
-    // by itself, before it draws: behind the loading screen. Answers the items looked at.
+    // by itself, before it draws: behind the loading screen (not on a null device, where it
+    // would only cost time). Answers the items looked at.
     int uploadScene();
 
 private:

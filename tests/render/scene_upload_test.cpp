@@ -1,5 +1,6 @@
-// A loaded scene is copied to the device whole, inactive parts included, in the first frame
-// after the load, so that switching those parts on later costs no first uploads.
+// A loaded scene is copied to the device whole, inactive parts included (by itself in the first
+// frame after a load on a real device), so that switching those parts on later costs no first
+// uploads.
 
 #include <gmock/gmock.h>
 
@@ -32,13 +33,16 @@ protected:
     std::unique_ptr<RenderSystem> system;
 };
 
-TEST_F(SceneUploadTest, InactivePartsOfALoadedSceneAreOnTheDeviceAfterTheFirstFrame) {
+TEST_F(SceneUploadTest, InactivePartsOfALoadedSceneAreUploadedToo) {
     scenes->loadNow("Hidden");
     const platform::Mesh* car = platform::primitiveMesh("box", {1.25f, 0.75f, 3.5f});
     const platform::Model* tree = platform::loadModel(*files, "models/tree.json");
     const platform::Texture* checker = platform::findTexture("textures/pictures/checker.png", files.get());
     ASSERT_TRUE(car && tree && checker);
     EXPECT_FALSE(onDevice(car));
+    frame();
+    EXPECT_FALSE(onDevice(car)) << "a null device does not walk the scene by itself";
+    EXPECT_GT(system->uploadScene(), 0);
     frame();
     ASSERT_TRUE(errors.empty()) << errors.text();
     // Nothing of the showroom was drawn, yet all of it is there.
@@ -72,6 +76,9 @@ TEST_F(GlSceneUploadTest, TheWarmUpDrawsLeaveThePictureAndTheGlStateSound) {
     scenes.loadNow("Hidden");
     draw();
     ASSERT_TRUE(errors.empty()) << errors.text();
+    const platform::Mesh* car = platform::primitiveMesh("box", {1.25f, 0.75f, 3.5f});
+    ASSERT_TRUE(car);
+    EXPECT_TRUE(car->gpu().find(system->device())) << "the inactive car is uploaded in the first frame";
     const Color background = world->find("/Camera")->getComponent<Camera>()->backgroundColor;
     for (int y = 0; y < kHeight; y += 3)
         for (int x = 0; x < kWidth; x += 3) ASSERT_TRUE(closeTo(pixel(x, y), background, 3)) << x << ", " << y;
