@@ -203,6 +203,20 @@ TEST(LevelPlanTest, AHandMadeLevelOnAnotherLevelsStationOrOnItselfIsRefused) {
     }
 }
 
+TEST(LevelPlanTest, RoutesGoRoundTheWorldsLandmarks) {
+    // Ground band 0 keeps the route near the centre, where a landmark 120 m across stands.
+    const std::string keepOut = R"({"roadWidth": 12, "seed": 5, "keepOut": [[0, 0, 60]], "levels": [)";
+    const Json routes = Json::parse(missionRoutes(keepOut + R"({"legs": 4, "ground": 0}]})", "a.json"))["levels"];
+    const std::vector<P> pts = points(routes[0]);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) EXPECT_GE(pointSegment({0, 0}, pts[i], pts[i + 1]), 60 + 6) << "leg " << i;
+    try {
+        expandMissions(keepOut + R"({"statment": "x", "start": [-100, 10, 90], "legs": [[0, 200]]}]})", "a.json");
+        ADD_FAILURE() << "a hand-made route through the landmark";
+    } catch (const LevelGenError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("a.json: /levels/0/legs: the route runs through the landmark", 0), 0u) << e.what();
+    }
+}
+
 const Json* find(const Json& o, const std::string& name) {
     if (o.value("name", std::string()) == name) return &o;
     if (o.contains("children"))

@@ -48,6 +48,18 @@ public:
         roadWidth_ = number(doc_, "roadWidth", 12, "");
         if (doc_.contains("seed") && !doc_["seed"].is_number_unsigned()) fail("/seed", "expected a whole number");
         const uint64_t seed = doc_.value("seed", uint64_t{1});
+        // The world's landmarks: the routes go round them.
+        if (doc_.contains("keepOut")) {
+            const Json& list = doc_["keepOut"];
+            if (!list.is_array()) fail("/keepOut", "expected a list of [x, z, radius]");
+            for (size_t k = 0; k < list.size(); ++k) {
+                const Json& e = list[k];
+                if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number() ||
+                    e[2].get<double>() <= 0)
+                    fail("/keepOut/" + std::to_string(k), "expected [x, z, radius]");
+                keepOut_.push_back({e[0].get<double>(), e[1].get<double>(), e[2].get<double>()});
+            }
+        }
         const Json& levels = doc_["levels"];
         resolved_.assign(levels.size(), Json());
         std::vector<LevelFootprint> placed;
@@ -59,7 +71,7 @@ public:
             }
         for (size_t k = 0; k < levels.size(); ++k)
             if (isCompact(levels[k])) {
-                resolved_[k] = planCompactLevel(levels[k], static_cast<int>(k) + 1, seed, placed,
+                resolved_[k] = planCompactLevel(levels[k], static_cast<int>(k) + 1, seed, placed, keepOut_,
                                                 "/levels/" + std::to_string(k),
                                                 [this](const std::string& w, const std::string& what) { fail(w, what); });
                 if (const auto f = footprint(resolved_[k], k)) placed.push_back(*f);
@@ -256,6 +268,9 @@ private:
             fail(where + "/legs/" + std::to_string(closest.b),
                  "the route comes back onto itself: leg " + std::to_string(closest.b) + " passes " +
                      std::to_string(r2(closest.distance)) + " m from leg " + std::to_string(closest.a));
+        if (const KeepOut* k = blockedBy(routeEnds, w, keepOut_))
+            fail(where + "/legs", "the route runs through the landmark kept clear at (" + std::to_string(r2((*k)[0])) +
+                                      ", " + std::to_string(r2((*k)[1])) + ")");
         // A pad under the start so the road begins where the truck stands.
         road["children"].push_back(padAt(p, "StartPad", 14));
 
@@ -488,6 +503,7 @@ private:
     const TerrainGround& ground_;
     double roadWidth_ = 12;
     std::vector<Json> resolved_;
+    std::vector<KeepOut> keepOut_;
     std::vector<Layout> layouts_;
 };
 

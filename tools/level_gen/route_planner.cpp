@@ -56,10 +56,22 @@ double roundTo(double v, double step) { return std::round(v / step) * step; }
 
 }  // namespace
 
+const KeepOut* blockedBy(const std::vector<Pose>& ends, double width, const std::vector<KeepOut>& keepOut) {
+    for (const KeepOut& k : keepOut)
+        for (size_t i = 0; i + 1 < ends.size(); ++i) {
+            const Pose& a = ends[i];
+            const Pose& b = ends[i + 1];
+            const double ex = b.x - a.x, ez = b.z - a.z, len2 = ex * ex + ez * ez;
+            const double t = len2 > 0 ? std::clamp(((k[0] - a.x) * ex + (k[1] - a.z) * ez) / len2, 0.0, 1.0) : 0;
+            if (std::hypot(k[0] - a.x - ex * t, k[1] - a.z - ez * t) < k[2] + width / 2) return &k;
+        }
+    return nullptr;
+}
+
 bool isCompact(const Json& line) { return line.is_object() && line.contains("legs") && line["legs"].is_number(); }
 
 Json planCompactLevel(const Json& line, int level, uint64_t seed, const std::vector<LevelFootprint>& others,
-                      const std::string& where, const Fail& fail) {
+                      const std::vector<KeepOut>& keepOut, const std::string& where, const Fail& fail) {
     static const char* known[] = {"legs",   "events", "ground",  "hazards",  "trailer", "env",
                                   "reward", "statment", "coins", "cones", "finishTag"};
     for (auto it = line.begin(); it != line.end(); ++it)
@@ -184,6 +196,7 @@ Json planCompactLevel(const Json& line, int level, uint64_t seed, const std::vec
         }
         if (!ok || mean < bandLo || mean > bandHi) continue;
         if (closestLegs(ends).distance < 2 * width + 12) continue;
+        if (blockedBy(ends, width, keepOut)) continue;
         Json candidate = out;
         candidate["start"] = start;
         candidate["legs"] = legs;

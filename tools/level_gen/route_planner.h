@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/level_gen/json_parts.h"
+#include "tools/level_gen/level_events.h"
 
 namespace level_gen {
 
@@ -32,10 +33,16 @@ constexpr double kRouteHalf = 445;
 
 using Fail = std::function<void(const std::string& where, const std::string& what)>;
 
+// A round place on the map no route may run through (a landmark of the world): x, z, radius.
+using KeepOut = std::array<double, 3>;
+
+// The first keep-out the road of `ends` (this wide) runs into, or none.
+const KeepOut* blockedBy(const std::vector<Pose>& ends, double width, const std::vector<KeepOut>& keepOut);
+
 // The full description of the compact line `line` of level number `level` (its JSON pointer
-// `where`), kept clear of `others`. `fail` throws.
+// `where`), kept clear of `others` and of `keepOut`. `fail` throws.
 Json planCompactLevel(const Json& line, int level, uint64_t seed, const std::vector<LevelFootprint>& others,
-                      const std::string& where, const Fail& fail);
+                      const std::vector<KeepOut>& keepOut, const std::string& where, const Fail& fail);
 
 // True for a compact line ("legs" a count rather than a list).
 bool isCompact(const Json& line);
