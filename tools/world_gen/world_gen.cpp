@@ -257,6 +257,9 @@ private:
         if (ground_.roadGap(p) < 4.1) return false;  // 4 m, and room for the rounding to centimetres
         for (const Pad& pad : routes_.pads)
             if (std::hypot(p.x - pad.at.x, p.z - pad.at.z) < pad.radius + 2) return false;
+        // Behind a route's start stands the chase camera when the level begins.
+        for (const Polyline& r : routes_.roads)
+            if (std::hypot(p.x - r.points.front().x, p.z - r.points.front().z) < 30) return false;
         if (ground_.inLake(p, 4)) return false;
         for (const Landmark& l : w_.landmarks)
             if (std::hypot(p.x - l.at.x, p.z - l.at.z) < l.radius + 3) return false;
