@@ -43,7 +43,7 @@ struct Hill {
 
 // A model the world may scatter or place, and the collider its scatter wants.
 struct ModelInfo {
-    std::string model;     // content/models/<model>.json
+    std::string model;     // content/models/world/<model>.json
     std::string lodModel;  // empty: none
     std::string collider;  // "", "Box" or "Capsule"
     std::vector<double> size, center;

@@ -168,13 +168,8 @@ private:
                 const Frame f{ground_, a.x, a.z, headingOf(a, b)};
                 const double off = width / 2 + 4;
                 if (ground_.roadGap(f.at(off, 0)) < 2.5) continue;
-                Json pole = f.stand("PowerPole" + std::to_string(++poles), off, 0, 0);
-                pole["components"] = mesh("cylinder", vec(0.3, 9, 0.3), "world_wood");
-                pole["components"].push_back(boxCollider(vec(0.3, 9, 0.3), vec(0, 0, 0)));
-                pole["transform"]["position"][1] = r2(pole["transform"]["position"][1].get<double>() + 4.4);
-                Json bar = object("CrossBar", 0, 4.1, 0, 0);
-                bar["components"] = mesh("box", vec(2.6, 0.18, 0.18), "world_wood");
-                pole["children"] = Json::array({std::move(bar)});
+                Json pole = f.stand("PowerPole" + std::to_string(++poles), off, 0, 90);
+                pole["components"] = Json::array({modelRenderer("world/power_pole"), capsuleCollider(0.15, 9, vec(0, 4.5, 0))});
                 road["children"].push_back(std::move(pole));
             }
         }
@@ -188,11 +183,8 @@ private:
                 const Frame f{ground_, p.x, p.z, headingOf(p, q)};
                 const double side = w_.tracks[t].width / 2 + 2.5;
                 if (ground_.roadGap(f.at(side, 6)) < 1) continue;
-                Json sign = f.stand("TrackSign" + std::to_string(t + 1) + (end ? "b" : "a"), side, 6, 180, 1.8);
-                sign["components"] = mesh("box", vec(1.6, 0.9, 0.08), "world_sign_arrow");
-                Json post = object("Post", 0, -1, 0, 0);
-                post["components"] = mesh("cylinder", vec(0.12, 1.8, 0.12), "world_metal");
-                sign["children"] = Json::array({std::move(post)});
+                Json sign = f.stand("TrackSign" + std::to_string(t + 1) + (end ? "b" : "a"), side, 6, 180);
+                sign["components"] = Json::array({modelRenderer("world/sign_arrow"), boxCollider(vec(0.2, 2.3, 0.15), vec(0, 1.15, 0.02))});
                 road["children"].push_back(std::move(sign));
             }
         }
@@ -224,12 +216,9 @@ private:
         const double half = c.length / 2 - 12;
         for (double u = -half; u + 4 <= half; u += 4) {
             if (!room(u + 2)) continue;
-            Json rail = f.stand("Rail" + std::to_string(++rails), -1.5, u + 2, 90, 0.5);
-            rail["components"] = mesh("box", vec(4, 0.35, 0.12), "world_rail");
-            rail["components"].push_back(boxCollider(vec(4, 1, 0.3), vec(0, 0, 0)));
-            Json post = object("Post", 0, -0.3, 0, 0);
-            post["components"] = mesh("box", vec(0.12, 0.7, 0.12), "world_metal");
-            rail["children"] = Json::array({std::move(post)});
+            // The beam on the road side (-v): the model's +Z faces away from the drop.
+            Json rail = f.stand("Rail" + std::to_string(++rails), -1.5, u + 2, 270);
+            rail["components"] = Json::array({modelRenderer("world/guard_rail"), boxCollider(vec(4, 0.75, 0.23), vec(0, 0.375, -0.045))});
             g["children"].push_back(std::move(rail));
         }
         for (double u = -half; u + 16 <= half; u += 16) {
@@ -242,11 +231,8 @@ private:
         }
         if (rails == 0) return g;
         for (double u : {-half + 2, half - 2}) {
-            Json sign = f.stand(u < 0 ? "WarningA" : "WarningB", -4, u, 270, 2);
-            sign["components"] = mesh("box", vec(1.2, 1.2, 0.08), "world_sign_warning");
-            Json post = object("Post", 0, -1.1, 0, 0);
-            post["components"] = mesh("cylinder", vec(0.12, 2, 0.12), "world_metal");
-            sign["children"] = Json::array({std::move(post)});
+            Json sign = f.stand(u < 0 ? "WarningA" : "WarningB", -4, u, 270);
+            sign["components"] = Json::array({modelRenderer("world/sign_warning"), boxCollider(vec(0.2, 2.3, 0.15), vec(0, 1.15, 0.02))});
             g["children"].push_back(std::move(sign));
         }
         return g;
@@ -301,8 +287,8 @@ private:
 
     static Json scatterRenderer(const std::string& name, const ModelInfo& info, Json instances) {
         Json o = object(name, 0, 0, 0, 0);
-        Json fields = {{"model", "model:models/" + info.model + ".json"}};
-        if (!info.lodModel.empty()) fields["lodModel"] = "model:models/" + info.lodModel + ".json";
+        Json fields = {{"model", "model:models/world/" + info.model + ".json"}};
+        if (!info.lodModel.empty()) fields["lodModel"] = "model:models/world/" + info.lodModel + ".json";
         fields["lodDistance"] = 110;
         fields["cullDistance"] = 420;
         fields["castShadows"] = true;
@@ -327,7 +313,7 @@ private:
             Json o = object(name + "_" + std::to_string(++n), i["position"][0], i["position"][1], i["position"][2], i["yaw"]);
             const double s = i["scale"].get<double>();
             o["transform"]["scale"] = vec(s, s, s);
-            o["components"] = Json::array({modelRenderer(info.model)});
+            o["components"] = Json::array({modelRenderer("world/" + info.model)});
             for (const std::string& m : info.materials) o["components"][0]["fields"]["materials"].push_back("material:" + m);
             if (info.collider == "Box")
                 o["components"].push_back(boxCollider(vec(info.size[0], info.size[1], info.size[2]),
@@ -394,11 +380,9 @@ private:
             if (!clearForScenery(p)) continue;
             const std::string name = kind + std::to_string(++n);
             if (kind == "cactus") {
-                Json c = propAt(f, name, "cylinder", 0.7, 4, 0.7, "world_cactus", side, 0, 0);
-                Json arm = object("Arm", 0.6, 0.4, 0, 0);
-                arm["transform"]["rotation"] = vec(0, 0, -35);
-                arm["components"] = mesh("cylinder", vec(0.45, 1.8, 0.45), "world_cactus");
-                c["children"] = Json::array({std::move(arm)});
+                Json c = modelAt(f, name, "world/cactus", side, 0, k * 47.0);
+                c["transform"]["position"][1] = r2(ground_.heightAt(p.x, p.z));
+                c["components"].push_back(capsuleCollider(0.3, 3.4, vec(0, 1.7, 0)));
                 g["children"].push_back(std::move(c));
             } else if (kind == "snowman") {
                 Json s = propAt(f, name, "sphere", 1.6, 1.6, 1.6, "world_snow", side, 0, 0);
@@ -410,10 +394,10 @@ private:
                 s["children"] = Json::array({std::move(head), std::move(nose)});
                 g["children"].push_back(std::move(s));
             } else {
-                Json post = propAt(f, name, "cylinder", 0.14, 3.2, 0.14, "world_metal", side, 0, 0);
-                Json lamp = object("Lantern", 0, 1.75, 0, 0);
-                lamp["components"] = mesh("sphere", vec(0.55, 0.55, 0.55), "world_lantern", false);
-                post["children"] = Json::array({std::move(lamp)});
+                // The lamp hangs over +Z: turned to the road.
+                Json post = modelAt(f, name, "world/lamp_post", side, 0, side > 0 ? 270 : 90);
+                post["transform"]["position"][1] = r2(ground_.heightAt(p.x, p.z));
+                post["components"].push_back(capsuleCollider(0.17, 6, vec(0, 3, 0)));
                 g["children"].push_back(std::move(post));
             }
         }

@@ -66,47 +66,56 @@ Json group(const Landmark& l, const WorldTerrain& ground) {
     return g;
 }
 
+// A world model (content/models/world/) with the box its README gives it.
+Json solid(const Frame& f, const std::string& name, const std::string& model, double right, double ahead, double turn,
+           Json size, Json center) {
+    Json o = modelAt(f, name, "world/" + model, right, ahead, turn);
+    o["components"].push_back(boxCollider(std::move(size), std::move(center)));
+    return o;
+}
+Json plain(const Frame& f, const std::string& name, const std::string& model, double right, double ahead, double turn) {
+    return modelAt(f, name, "world/" + model, right, ahead, turn);
+}
+std::string nth(const char* name, int k) { return name + std::to_string(k + 1); }
+
 void refinery(const Frame& f, Json& kids) {
-    const double tanks[][3] = {{-30, 20, 0}, {-30, 0, 0}, {-30, -20, 0}, {-12, 30, 0}};
-    for (int k = 0; k < 4; ++k) {
-        Json t = modelAt(f, "Tank" + std::to_string(k + 1), "refinery_tank", tanks[k][0], tanks[k][1], 0);
-        t["components"].push_back(capsuleCollider(7, 12, vec(0, 6, 0)));
-        kids.push_back(std::move(t));
-    }
+    const double big[][2] = {{-30, 22}, {-30, 2}, {-30, -18}};
+    for (int k = 0; k < 3; ++k)
+        kids.push_back(solid(f, nth("TankBig", k), "refinery_tank_big", big[k][0], big[k][1], 90, vec(12.4, 11, 12.4), vec(0, 5.5, 0)));
+    for (int k = 0; k < 3; ++k)
+        kids.push_back(solid(f, nth("TankSmall", k), "refinery_tank_small", -12 + k * 9, 34, 180, vec(6.2, 6, 6.2), vec(0, 3, 0)));
+    // The filling bays: a gantry beside each, the trucks' lane in front.
     for (int k = 0; k < 3; ++k) {
-        kids.push_back(modelAt(f, "Bay" + std::to_string(k + 1), "parking_bay", 10 + k * 8, -10, 0));
-        kids.push_back(modelAt(f, "Gantry" + std::to_string(k + 1), "refinery_gantry", 14.5 + k * 8, -10, 0));
+        kids.push_back(modelAt(f, nth("Bay", k), "parking_bay", 10 + k * 8, -12, 0));
+        kids.push_back(modelAt(f, nth("Gantry", k), "refinery_gantry", 14.5 + k * 8, -12, 0));
     }
-    kids.push_back(propAt(f, "Office", "box", 14, 5, 9, "world_wall", 18, 24, 0));
-    kids.push_back(propAt(f, "OfficeRoof", "box", 15, 0.5, 10, "world_roof", 18, 24, 0, false));
-    kids.back()["transform"]["position"][1] = r2(kids.back()["transform"]["position"][1].get<double>() + 5);
-    kids.push_back(propAt(f, "Column", "cylinder", 3, 26, 3, "world_metal", -10, 8, 0));
-    kids.push_back(propAt(f, "Flare", "cylinder", 1.2, 32, 1.2, "world_metal", -44, -36, 0));
-    Json flame = f.level("Flame", -44, -36, 0, 33.5);
-    flame["components"] = mesh("cone", vec(1.6, 3, 1.6), "world_flame", false);
-    kids.push_back(std::move(flame));
-    kids.push_back(propAt(f, "PipeRack", "box", 24, 1, 1, "world_metal", -20, 10, 0, false));
-    kids.back()["transform"]["position"][1] = r2(kids.back()["transform"]["position"][1].get<double>() + 4);
-    for (int k = 0; k < 5; ++k) kids.push_back(propAt(f, "Fence" + std::to_string(k + 1), "box", 18, 2, 0.2, "world_fence_wire", -40 + k * 20, -52, 0));
+    kids.push_back(solid(f, "Office", "refinery_office", 22, 22, 180, vec(12, 4.2, 8), vec(0, 2.1, 0)));
+    kids.push_back(solid(f, "Column", "refinery_column", -12, 10, 0, vec(3.6, 29, 3.6), vec(0, 14.5, 0)));
+    kids.push_back(solid(f, "Pipes1", "refinery_pipes", -18, -6, 0, vec(12, 5.3, 3), vec(0, 2.65, 0)));
+    kids.push_back(solid(f, "Pipes2", "refinery_pipes", -6, -6, 0, vec(12, 5.3, 3), vec(0, 2.65, 0)));
+    kids.push_back(plain(f, "Flare", "refinery_flare", -44, -38, 0));
+    for (int k = 0; k < 10; ++k)
+        kids.push_back(solid(f, nth("Fence", k), "fence_wire", -44 + k * 4, -48, 0, vec(4, 1.4, 0.1), vec(0, 0.7, 0)));
 }
 
 void trailerYard(const Frame& f, Json& kids) {
     for (int row = 0; row < 2; ++row)
-        for (int k = 0; k < 4; ++k) {
-            Json t = modelAt(f, "Trailer" + std::to_string(row * 4 + k + 1), "trailer", -12 + k * 7, -6 + row * 16, 0);
-            t["transform"]["position"][1] = r2(t["transform"]["position"][1].get<double>() + 1.25);
-            t["components"].push_back(boxCollider(vec(2.4, 3, 10), vec(0, 0.5, -0.4)));
-            kids.push_back(std::move(t));
-        }
-    kids.push_back(propAt(f, "Shed", "box", 12, 6, 8, "world_metal_shed", 0, 24, 0));
-    for (int k = 0; k < 3; ++k) kids.push_back(propAt(f, "Container" + std::to_string(k + 1), "box", 2.4, 2.6, 6, "world_container", 22, -10 + k * 7, 90));
+        for (int k = 0; k < 4; ++k)
+            kids.push_back(solid(f, nth("Trailer", row * 4 + k), "parked_trailer", -12 + k * 7, -6 + row * 16, 0,
+                                 vec(2.5, 3.6, 10.2), vec(0, 1.8, 0)));
+    Json shed = solid(f, "Shed", "yard_shed", 0, 24, 180, vec(10, 4.6, 0.6), vec(0, 2.3, -3.2));
+    shed["components"].push_back(boxCollider(vec(0.6, 4.6, 6.8), vec(-4.7, 2.3, 0)));
+    kids.push_back(std::move(shed));
+    for (int k = 0; k < 4; ++k)
+        kids.push_back(solid(f, nth("Container", k), "container", 22, -12 + k * 7, 90, vec(2.44, 2.59, 6), vec(0, 1.3, 0)));
+    kids.push_back(plain(f, "Light", "lot_light", -20, 8, 0));
 }
 
 void parkingLot(const Frame& f, Json& kids, const std::string& name) {
-    for (int k = 0; k < 6; ++k) kids.push_back(modelAt(f, "Bay" + std::to_string(k + 1), "parking_bay", -15 + k * 6, 6, 0));
+    for (int k = 0; k < 6; ++k) kids.push_back(modelAt(f, nth("Bay", k), "parking_bay", -15 + k * 6, 6, 0));
     kids.push_back(modelAt(f, "Barrier", "barrier_gate", 6, -18, 90));
-    kids.push_back(propAt(f, "Booth", "box", 2.6, 2.8, 2.6, "world_wall", 9, -18, 0));
-    for (int k = 0; k < 2; ++k) kids.push_back(propAt(f, "Light" + std::to_string(k + 1), "cylinder", 0.25, 7, 0.25, "world_metal", -20 + k * 40, -4, 0, false));
+    kids.push_back(solid(f, "Booth", "lot_booth", 10, -18, 0, vec(2.4, 2.65, 2.4), vec(0, 1.3, 0)));
+    for (int k = 0; k < 2; ++k) kids.push_back(plain(f, nth("Light", k), "lot_light", -22 + k * 44, -4, 0));
     // The patrol: a loop round the bays, walked for ever.
     const double pts[][2] = {{-19, -2}, {19, -2}, {19, 16}, {-19, 16}};
     Json path = f.level("PatrolPath", 0, 0, 0);
@@ -138,39 +147,36 @@ void parkingLot(const Frame& f, Json& kids, const std::string& name) {
 }
 
 void farm(const Frame& f, Json& kids) {
-    kids.push_back(propAt(f, "Barn", "box", 12, 7, 16, "world_barn", -14, 14, 0));
-    kids.push_back(propAt(f, "BarnRoof", "box", 13, 0.6, 17, "world_roof", -14, 14, 0, false));
-    kids.back()["transform"]["position"][1] = r2(kids.back()["transform"]["position"][1].get<double>() + 7);
-    kids.push_back(propAt(f, "Silo", "cylinder", 5, 14, 5, "world_metal", -3, 22, 0));
-    kids.push_back(propAt(f, "Farmhouse", "box", 9, 5, 8, "world_wall", 14, 18, 0));
-    for (int k = 0; k < 4; ++k) kids.push_back(propAt(f, "Hay" + std::to_string(k + 1), "cylinder", 1.6, 1.4, 1.6, "world_hay", -4 + k * 2.2, 4, 0));
-    for (int k = 0; k < 2; ++k) {
-        Json field = f.level("Field" + std::to_string(k + 1), -12 + k * 24, -18, 0, 0.15);
-        field["components"] = mesh("box", vec(20, 0.3, 20), k ? "world_crops_gold" : "world_crops", false);
-        kids.push_back(std::move(field));
-    }
-    // Fences along the fields' outer side.
-    for (int k = 0; k < 6; ++k) kids.push_back(propAt(f, "Fence" + std::to_string(k + 1), "box", 8, 1.2, 0.15, "world_wood", -20 + k * 8, -29.5, 0));
+    kids.push_back(solid(f, "Barn", "barn", -14, 16, 180, vec(14, 8, 10), vec(0, 4, 0)));
+    kids.push_back(solid(f, "Silo", "silo", -2, 24, 0, vec(4, 12.5, 4), vec(0, 6.25, 0)));
+    kids.push_back(solid(f, "Farmhouse", "farmhouse", 15, 18, 180, vec(10, 5.5, 7), vec(0, 2.75, 0)));
+    kids.push_back(solid(f, "Windmill", "windmill", 30, 2, 0, vec(3, 10.4, 3), vec(0, 5.2, 0)));
+    for (int k = 0; k < 4; ++k)
+        kids.push_back(solid(f, nth("Hay", k), "hay_bale", -4 + k * 2.2, 5, 0, vec(1.2, 1.5, 1.5), vec(0, 0.75, 0)));
+    for (int k = 0; k < 2; ++k) kids.push_back(plain(f, nth("Field", k), "field_crops", -12 + k * 22, -18, 0));
+    // A fence along the fields' outer side.
+    for (int k = 0; k < 11; ++k)
+        kids.push_back(solid(f, nth("Fence", k), "fence_wood", -22 + k * 4, -29.5, 0, vec(4, 1.2, 0.2), vec(0, 0.6, 0.03)));
 }
 
 void town(const Frame& f, Json& kids) {
-    const char* walls[] = {"world_wall", "world_wall_blue", "world_wall_yellow"};
-    const double houses[][3] = {{-24, 20, 0}, {-10, 22, 0}, {4, 21, 0}, {-24, -20, 180}, {-10, -22, 180}, {18, -20, 180}};
-    for (int k = 0; k < 6; ++k) {
-        kids.push_back(propAt(f, "House" + std::to_string(k + 1), "box", 8, 5 + (k % 2) * 2, 9, walls[k % 3], houses[k][0], houses[k][1], houses[k][2]));
-        Json roof = f.level("Roof" + std::to_string(k + 1), houses[k][0], houses[k][1], 45, 5 + (k % 2) * 2 + 1.5);
-        roof["components"] = mesh("cone", vec(9.5, 3, 9.5), "world_roof");
-        // A four-sided cone reads as a hipped roof; the plain cone is round.
-        kids.push_back(std::move(roof));
-    }
-    kids.push_back(propAt(f, "Shop", "box", 14, 5, 10, "world_wall_yellow", 22, 22, 0));
-    kids.push_back(propAt(f, "WaterTower", "cylinder", 6, 5, 6, "world_metal", 36, 0, 0, false));
-    kids.back()["transform"]["position"][1] = r2(kids.back()["transform"]["position"][1].get<double>() + 12);
-    for (int k = 0; k < 4; ++k) kids.push_back(propAt(f, "TowerLeg" + std::to_string(k + 1), "box", 0.4, 12, 0.4, "world_metal", 36 + (k % 2 ? 2.2 : -2.2), (k / 2 ? 2.2 : -2.2), 0));
-    kids.push_back(propAt(f, "Church", "box", 10, 8, 16, "world_wall", -40, 0, 90));
-    kids.push_back(propAt(f, "Steeple", "box", 3, 16, 3, "world_wall", -40, 9, 90));
-    kids.push_back(propAt(f, "TownSign", "box", 3, 1.2, 0.15, "world_sign_town", 0, -45, 0, false));
-    kids.back()["transform"]["position"][1] = r2(kids.back()["transform"]["position"][1].get<double>() + 1.2);
+    struct House {
+        const char* model;
+        double right, ahead, turn;
+        double sx, sy, sz, cz;
+    };
+    const House houses[] = {{"house_a", -26, 20, 180, 8, 5, 6, 0},  {"house_b", -12, 21, 180, 9, 8.5, 7, 0},
+                            {"house_c", 3, 21, 180, 10, 4.5, 9, 0.25}, {"house_b", -26, -20, 0, 9, 8.5, 7, 0},
+                            {"house_a", -12, -21, 0, 8, 5, 6, 0},     {"house_c", 16, -21, 0, 10, 4.5, 9, 0.25}};
+    int n = 0;
+    for (const House& h : houses)
+        kids.push_back(solid(f, nth("House", n++), h.model, h.right, h.ahead, h.turn, vec(h.sx, h.sy, h.sz), vec(0, h.sy / 2, h.cz)));
+    kids.push_back(solid(f, "Shop", "shop", 20, 21, 180, vec(10, 4.8, 8), vec(0, 2.4, 0)));
+    kids.push_back(solid(f, "GasStation", "gas_station", 36, -20, 0, vec(8, 3.6, 4), vec(0, 1.8, -3.8)));
+    kids.push_back(solid(f, "WaterTower", "water_tower", 38, 12, 0, vec(4, 16.6, 4), vec(0, 8.3, 0)));
+    kids.push_back(solid(f, "Church", "church", -44, 0, 90, vec(8, 9, 18.5), vec(0, 4.5, -0.75)));
+    kids.push_back(solid(f, "TownSign", "sign_town", 8, -48, 0, vec(3.2, 2.6, 0.23), vec(0, 1.3, 0.05)));
+    for (int k = 0; k < 4; ++k) kids.push_back(plain(f, nth("Lamp", k), "lamp_post", -30 + k * 20, 9, 90));
 }
 
 }  // namespace
