@@ -155,6 +155,24 @@ TEST(LevelPlanTest, RoutesListThePadsOfTheStationsAndTheLongStraights) {
     // Each station 22 m short of its leg's end, the pad reaching over its right side.
     EXPECT_EQ(routes[0]["pads"], Json::parse("[[4, 38, 20], [154, 198, 20]]"));
     EXPECT_EQ(routes[0]["width"], 12);
+
+    // The level group marks the same straight with a hidden marker at its start, headed along
+    // it, and its end 150 m on.
+    const Json root = Json::parse(expandMissions(
+        doc(R"({"statment": "x", "start": [0, 0, 0], "legs": [[0, 60], [90, 150], [-90, 160]],
+                "events": [{"kind": "hookup", "leg": 0}, {"kind": "refinery", "leg": 2}]})"),
+        "a.json"));
+    const Json* flight = nullptr;
+    for (const Json& c : root["children"][0]["children"])
+        if (c["name"] == "Flight") flight = &c;
+    ASSERT_TRUE(flight);
+    ASSERT_EQ((*flight)["children"].size(), 1u);
+    const Json& marker = (*flight)["children"][0];
+    EXPECT_EQ(marker["name"], "Leg1");
+    EXPECT_FALSE(marker["active"].get<bool>());
+    EXPECT_EQ(marker["transform"]["position"], Json::parse("[0, 0, 60]"));
+    EXPECT_EQ(marker["transform"]["rotation"], Json::parse("[0, 90, 0]"));
+    EXPECT_EQ(marker["children"][0]["transform"]["position"], Json::parse("[0, 0, 150]"));
 }
 
 TEST(LevelPlanTest, BadCompactLinesAreRefusedByTheirPlace) {
