@@ -13,6 +13,7 @@
 #include "level/level_data.h"
 #include "level/level_manger.h"
 #include "level/level_properties.h"
+#include "level/level_reference.h"
 #include "level/level_spawning_manager.h"
 #include "level/look_at_target_controller.h"
 #include "level/oil_park_refainery.h"
@@ -35,6 +36,7 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     if (!r.beginModule("level")) return;
     r.enumType<Enviroment>("Enviroment");
     r.component<LevelProperties>("LevelProperties");
+    r.component<LevelReference>("LevelReference");
     r.component<LevelData>("LevelData");
     r.component<LevelSpawningManager>("LevelSpawningManager");
     r.component<CounterUp>("CounterUp");

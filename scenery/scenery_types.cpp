@@ -4,6 +4,7 @@
 #include "scenery/animated_car_script.h"
 #include "scenery/change_enviroment.h"
 #include "scenery/destroy.h"
+#include "scenery/environment_look.h"
 #include "scenery/fps_display.h"
 #include "scenery/object_move.h"
 #include "scenery/player_animation_controller.h"
@@ -33,4 +34,5 @@ void registerSceneryTypes(platform::TypeRegistry& r) {
     r.component<fpsDisplay>("fpsDisplay");
     r.record<TerrainTexture>("TerrainTexture");
     r.component<ChangeEnviroment>("ChangeEnviroment");
+    r.component<EnvironmentLook>("EnvironmentLook");
 }

@@ -68,7 +68,24 @@ bool TerrainData::setGrid(int columns, int rows, std::vector<float> heights, std
     columns_ = columns;
     rows_ = rows;
     heights_ = std::move(heights);
+    if (!weights_.empty() && weights_.size() != heights_.size()) {
+        weights_.clear();
+        ++layersRevision_;
+    }
     touch();
+    return true;
+}
+
+bool TerrainData::setWeights(std::vector<Vec4> weights, std::string* error) {
+    const size_t want = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    if (!weights.empty() && weights.size() != want)
+        return fail(error, "a " + std::to_string(columns_) + " x " + std::to_string(rows_) + " grid needs " +
+                               std::to_string(want) + " weights, got " + std::to_string(weights.size()));
+    for (const Vec4& w : weights)
+        if (!std::isfinite(w.x) || !std::isfinite(w.y) || !std::isfinite(w.z) || !std::isfinite(w.w))
+            return fail(error, "a weight is not a finite number");
+    weights_ = std::move(weights);
+    ++layersRevision_;
     return true;
 }
 

@@ -9,6 +9,10 @@
 // triangles along the diagonal from (x + 1, z) to (x, z + 1), the split heightAt() and the
 // physics use alike.
 //
+// Weights: optionally one Vec4 per sample (the layers' shares, in layer order, same indexing as
+// heights()), painted by a content tool; a Terrain drawing with blendMode Weights uses them when
+// it was given no weights of its own.
+//
 // Layers: at most kMaxLayers (what the terrain shader blends), each tiled every `tileSize`
 // metres in world X and Z. A layer's texture is a render texture asset; the core only carries
 // it. With none the terrain draws plain grass.
@@ -23,6 +27,7 @@
 #include "platform/core/type_builder_fwd.h"
 #include "platform/core/vec2.h"
 #include "platform/core/vec3.h"
+#include "platform/core/vec4.h"
 
 namespace platform {
 
@@ -84,9 +89,15 @@ public:
     // Refuses (returns false with `error`, keeping the layers it had) more than kMaxLayers.
     bool setLayers(std::vector<TerrainLayer> layers, std::string* error = nullptr);
 
+    const std::vector<Vec4>& weights() const { return weights_; }
+    // Refuses (returns false with `error`, keeping the weights it had) a count that is neither 0
+    // nor columns * rows, or a weight that is not finite. A later setGrid() of another size
+    // drops them.
+    bool setWeights(std::vector<Vec4> weights, std::string* error = nullptr);
+
     // Bumped by every change of the grid, so colliders know to rebuild.
     uint64_t revision() const { return revision_; }
-    // Bumped by every change of the layers.
+    // Bumped by every change of the layers or the weights.
     uint64_t layersRevision() const { return layersRevision_; }
 
 private:
@@ -98,6 +109,7 @@ private:
     float heightScale_ = 1;
     std::vector<float> heights_;
     std::vector<TerrainLayer> layers_;
+    std::vector<Vec4> weights_;
     uint64_t revision_ = 1;
     uint64_t layersRevision_ = 1;
     mutable bool rangeKnown_ = false;

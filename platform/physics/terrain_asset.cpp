@@ -21,6 +21,7 @@ struct TerrainFile {
     Vec2 size{1, 1};
     float heightScale = 1;
     std::vector<float> heights;
+    std::vector<Vec4> weights;
     bool noise = false;
     TerrainNoise noiseSettings;
 };
@@ -71,6 +72,18 @@ TerrainFile parseTerrain(ContentFiles& files, const std::string& path) {
                 parsed.heights.push_back(static_cast<float>(v[k].number()));
             }
             hasHeights = true;
+        } else if (key == "weights") {
+            if (!v.is_array() || v.size() % 4 != 0) fail(key, "expected four layer weights per sample");
+            parsed.weights.reserve(v.size() / 4);
+            for (size_t k = 0; k < v.size(); k += 4) {
+                float w[4];
+                for (size_t n = 0; n < 4; ++n) {
+                    if (!v[k + n].is_number() || !std::isfinite(v[k + n].number()) || v[k + n].number() < 0)
+                        fail("weights[" + std::to_string(k + n) + "]", "expected a number, 0 or more");
+                    w[n] = static_cast<float>(v[k + n].number());
+                }
+                parsed.weights.push_back({w[0], w[1], w[2], w[3]});
+            }
         } else if (key == "noise") {
             if (!v.is_object()) fail(key, "expected an object");
             parsed.noise = true;
@@ -93,7 +106,7 @@ TerrainFile parseTerrain(ContentFiles& files, const std::string& path) {
                 }
             }
         } else {
-            fail(key, "unknown key (size, resolution, heightScale, heights, noise)");
+            fail(key, "unknown key (size, resolution, heightScale, heights, weights, noise)");
         }
     }
     if (!hasSize) fail("size", "missing");
@@ -104,6 +117,10 @@ TerrainFile parseTerrain(ContentFiles& files, const std::string& path) {
         fail("heights", "a " + std::to_string(parsed.columns) + " x " + std::to_string(parsed.rows) + " grid needs " +
                             std::to_string(want) + " heights, got " + std::to_string(parsed.heights.size()));
     if (!hasHeights) parsed.heights.assign(want, 0.0f);
+    if (!parsed.weights.empty() && parsed.weights.size() != want)
+        fail("weights", "a " + std::to_string(parsed.columns) + " x " + std::to_string(parsed.rows) + " grid needs " +
+                            std::to_string(want * 4) + " weights (four per sample), got " +
+                            std::to_string(parsed.weights.size() * 4));
     return parsed;
 }
 
@@ -130,6 +147,7 @@ void registerTerrainAssetKind() {
         data->setSize(parsed.size);
         data->setHeightScale(parsed.heightScale);
         if (parsed.noise) data->generateNoise(parsed.noiseSettings);
+        data->setWeights(std::move(parsed.weights));
         TerrainData* raw = data.get();
         cache.emplace(key, std::move(data));
         return raw;

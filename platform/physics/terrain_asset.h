@@ -6,6 +6,8 @@
 //    "resolution": 257,             samples per side, or [columns, rows]
 //    "heightScale": 40,             metres for a height of 1 (default 1)
 //    "heights": [0, 0.5, ...],      columns x rows heights, row by row along Z, X fastest
+//    "weights": [1, 0, 0, 0, ...],  optional: four ground-layer weights per sample, in the
+//                                   order of the heights (see TerrainData::weights())
 //    "noise": {"seed": 7, "octaves": 4, "frequency": 0.01, "persistence": 0.5}}
 //
 // "heights" and "noise" are alternatives; with neither the terrain is flat. Loaded terrains are

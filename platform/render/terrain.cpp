@@ -58,9 +58,11 @@ Vec4 Terrain::sampleWeights(int x, int z) const {
     z = std::clamp(z, 0, d->rows() - 1);
     float w[4] = {0, 0, 0, 0};
     if (blendMode == TerrainBlend::Weights) {
+        // Its own weights first, else the ones its data carries.
+        const std::vector<Vec4>& source = weights_.empty() ? d->weights() : weights_;
         const size_t index = static_cast<size_t>(z) * d->columns() + x;
-        if (index < weights_.size()) {
-            const Vec4 v = weights_[index];
+        if (index < source.size()) {
+            const Vec4 v = source[index];
             w[0] = std::max(0.0f, v.x), w[1] = std::max(0.0f, v.y), w[2] = std::max(0.0f, v.z), w[3] = std::max(0.0f, v.w);
         }
     } else {

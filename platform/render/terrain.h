@@ -7,7 +7,8 @@
 // height (metres above the object) lies in minHeight..maxHeight and whose slope (degrees from
 // flat) lies in minSlope..maxSlope, fading over `heightBlend` metres and `slopeBlend` degrees
 // at each edge; where no layer covers a sample the first one shows. With blendMode Weights the
-// weights come from setWeights() (one Vec4 per sample). Material slot 0 tints the layers.
+// weights come from setWeights() (one Vec4 per sample), or,
+// when it was given none, from the TerrainData's own weights (a terrain asset's "weights"). Material slot 0 tints the layers.
 //
 // The mesh is built in chunks of 32 x 32 cells (culled one by one), again whenever the
 // TerrainData, the layers or the weights change.

@@ -173,6 +173,30 @@ TEST_F(TerrainAssetTest, LoadsAGridOfHeightsOrNoiseOnceAndKeepsIt) {
     EXPECT_GT(hills->maxHeight(), hills->minHeight());
 }
 
+TEST_F(TerrainAssetTest, CarriesPaintedLayerWeightsPerSample) {
+    auto* painted = dynamic_cast<platform::TerrainData*>(assets.load(*world, "terrain", "terrains/painted.json"));
+    ASSERT_TRUE(painted);
+    ASSERT_EQ(painted->weights().size(), 6u);
+    // Row by row along Z, X fastest, like the heights.
+    EXPECT_EQ(painted->weights()[1].y, 1);
+    EXPECT_EQ(painted->weights()[3].w, 1);
+    EXPECT_EQ(painted->weights()[4].x, 0.5f);
+    auto* steps = dynamic_cast<platform::TerrainData*>(assets.load(*world, "terrain", "terrains/steps.json"));
+    ASSERT_TRUE(steps);
+    EXPECT_TRUE(steps->weights().empty()) << "none painted, none carried";
+
+    // A grid of another size drops weights that no longer fit; a wrong count is refused.
+    platform::TerrainData data(3, 2, {20, 10}, 1);
+    std::string error;
+    EXPECT_FALSE(data.setWeights(std::vector<platform::Vec4>(5), &error));
+    EXPECT_NE(error.find("needs 6 weights, got 5"), std::string::npos) << error;
+    ASSERT_TRUE(data.setWeights(std::vector<platform::Vec4>(6, {0, 1, 0, 0})));
+    const uint64_t before = data.layersRevision();
+    ASSERT_TRUE(data.setGrid(2, 2, {0, 0, 0, 0}));
+    EXPECT_TRUE(data.weights().empty());
+    EXPECT_GT(data.layersRevision(), before) << "a terrain drawing them must rebuild";
+}
+
 struct BadTerrain {
     const char* file;
     const char* message;
@@ -196,6 +220,9 @@ TEST_P(BadTerrainTest, AFaultyTerrainFileIsRefusedNamingTheFileAndTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadTerrainTest,
                          testing::Values(BadTerrain{"bad_count.json", "heights: a 3 x 2 grid needs 6 heights, got 5"},
+                                         BadTerrain{"bad_weights_count.json",
+                                                    "weights: a 3 x 2 grid needs 24 weights (four per sample), got 8"},
+                                         BadTerrain{"bad_weight.json", "weights[21]: expected a number, 0 or more"},
                                          BadTerrain{"bad_key.json", "heigths: unknown key"},
                                          BadTerrain{"bad_size.json", "size[1]: expected a positive number"},
                                          BadTerrain{"bad_both.json", "give heights or noise, not both"},

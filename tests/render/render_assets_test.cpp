@@ -312,9 +312,12 @@ TEST_F(RenderAssetFileTest, TerrainLayersBlendByHeightAndSlopeOrByWeights) {
     EXPECT_NEAR(high.z, 1.0f / 3, 1e-5) << "high up all three";
 
     t->blendMode = platform::TerrainBlend::Weights;
+    // Without weights of its own the terrain draws the ones its data carries.
+    ASSERT_TRUE(data.setWeights(std::vector<platform::Vec4>(41 * 9, {0, 3, 0, 0})));
+    EXPECT_NEAR(t->sampleWeights(5, 4).y, 1, 1e-6) << "the data's weights";
     std::vector<platform::Vec4> weights(41 * 9, {0, 0, 2, 0});
     t->setWeights(weights);
-    EXPECT_NEAR(t->sampleWeights(5, 4).z, 1, 1e-6) << "normalised";
+    EXPECT_NEAR(t->sampleWeights(5, 4).z, 1, 1e-6) << "its own weights first, normalised";
 
     // 40 x 8 cells make two chunks along X; each chunk's mesh covers its part of the grid.
     ASSERT_EQ(t->chunkCount(), 2);

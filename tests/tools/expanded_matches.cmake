@@ -1,10 +1,11 @@
 # Expands the descriptions into a fresh folder and compares the result with the checked-in file.
 #   -DGEN=tool -DIN=descriptions -DOUT=fresh/file -DEXPECT=checked-in/file -DTARGET=regenerating-target
+#   [-DARGS=options;before;the;files]
 get_filename_component(dir "${OUT}" DIRECTORY)
 get_filename_component(tool "${GEN}" NAME)
 file(REMOVE_RECURSE "${dir}")
 file(MAKE_DIRECTORY "${dir}")
-execute_process(COMMAND "${GEN}" "${IN}" "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
+execute_process(COMMAND "${GEN}" ${ARGS} "${IN}" "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "${tool} failed (${code}): ${err}")
 endif()

@@ -4,36 +4,190 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "tools/level_gen/json_parts.h"
 #include "tools/level_gen/level_events.h"
+#include "tools/level_gen/route_layout.h"
+#include "tools/level_gen/route_planner.h"
+#include "tools/level_gen/terrain_ground.h"
 
 namespace {
 
 using namespace level_gen;
 
-constexpr double kWorldHalf = 460;  // the environments' ground reaches 500 m from the centre
+constexpr double kWorldHalf = 460;  // the terrain reaches 512 m from the centre
+constexpr double kRoadPiece = 8;    // a leg's road is laid in pieces about this long, pitched along the bed
+constexpr double kRoadThickness = 0.1;
+
+// The game time a clean drive spends beyond driving: each station's hold and cut-scene, the
+// events' waits (physics steps of 0.02 s).
+double stationSeconds(const std::string& kind) {
+    if (kind == "refinery") return 0.5 + 0.1 + 3.0 + 200 * 0.02;      // hose, then the tank fills
+    if (kind == "parkRefinery") return 0.5 + 0.1 + 0.5 + 2.5 + 250 * 0.02;
+    if (kind == "parking") return 0.1 + 20;                           // the guard's walk round the truck
+    if (kind == "hookup") return 21 * 0.02 + 1 + 0.5 + 3;             // the ring, then the cut-scene
+    if (kind == "pickup") return 2 * (1 / 0.3);                       // both hold zones fill
+    if (kind == "photo") return 0.4;                                  // the slow-motion moment
+    return 0;
+}
+
+// A truck keeps to about this speed on a road of this width, in metres per second.
+double cruisingSpeed(double width) { return 4 + 0.6 * width; }
 
 class Expander {
 public:
-    Expander(const Json& doc, std::string source) : doc_(doc), source_(std::move(source)) {}
+    Expander(const Json& doc, std::string source, const TerrainGround& ground)
+        : doc_(doc), source_(std::move(source)), ground_(ground) {}
+
+    // The levels as full descriptions: the compact lines planned into routes.
+    const std::vector<Json>& resolve() {
+        if (!doc_.is_object() || !doc_.contains("levels") || !doc_["levels"].is_array())
+            fail("", "expected {\"roadWidth\": ..., \"seed\": ..., \"levels\": [...]}");
+        roadWidth_ = number(doc_, "roadWidth", 12, "");
+        if (doc_.contains("seed") && !doc_["seed"].is_number_unsigned()) fail("/seed", "expected a whole number");
+        const uint64_t seed = doc_.value("seed", uint64_t{1});
+        // The world's landmarks: the routes go round them.
+        if (doc_.contains("keepOut")) {
+            const Json& list = doc_["keepOut"];
+            if (!list.is_array()) fail("/keepOut", "expected a list of [x, z, radius]");
+            for (size_t k = 0; k < list.size(); ++k) {
+                const Json& e = list[k];
+                if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number() ||
+                    e[2].get<double>() <= 0)
+                    fail("/keepOut/" + std::to_string(k), "expected [x, z, radius]");
+                keepOut_.push_back({e[0].get<double>(), e[1].get<double>(), e[2].get<double>()});
+            }
+        }
+        const Json& levels = doc_["levels"];
+        resolved_.assign(levels.size(), Json());
+        std::vector<LevelFootprint> placed;
+        // The hand-made levels stand where they are; the planned ones keep clear of them.
+        for (size_t k = 0; k < levels.size(); ++k)
+            if (!isCompact(levels[k])) {
+                resolved_[k] = levels[k];
+                if (const auto f = footprint(levels[k], k)) placed.push_back(*f);
+            }
+        for (size_t k = 0; k < levels.size(); ++k)
+            if (isCompact(levels[k])) {
+                resolved_[k] = planCompactLevel(levels[k], static_cast<int>(k) + 1, seed, placed, keepOut_,
+                                                "/levels/" + std::to_string(k),
+                                                [this](const std::string& w, const std::string& what) { fail(w, what); });
+                if (const auto f = footprint(resolved_[k], k)) placed.push_back(*f);
+            }
+        return resolved_;
+    }
 
     Json run() {
-        if (!doc_.is_object() || !doc_.contains("levels") || !doc_["levels"].is_array())
-            fail("", "expected {\"roadWidth\": ..., \"levels\": [...]}");
-        roadWidth_ = number(doc_, "roadWidth", 12, "");
+        resolve();
         Json children = Json::array();
-        const Json& levels = doc_["levels"];
-        for (size_t k = 0; k < levels.size(); ++k)
-            children.push_back(level(levels[k], static_cast<int>(k)));
+        for (size_t k = 0; k < resolved_.size(); ++k) children.push_back(level(resolved_[k], static_cast<int>(k)));
+        checkApart();
         Json root;
         root["name"] = "AllLevelContent";
         root["children"] = std::move(children);
         return root;
     }
 
+    // The routes file the world generator carves the roads and pads from: one level a line.
+    std::string routes() {
+        run();
+        std::string out = "{\"levels\": [\n";
+        for (size_t k = 0; k < layouts_.size(); ++k) {
+            const Layout& l = layouts_[k];
+            Json points = Json::array(), pads = Json::array(), flight = Json::array();
+            for (const Pose& p : l.ends) points.push_back(Json::array({r2(p.x), r2(p.z)}));
+            for (const Pad& pad : l.pads) pads.push_back(Json::array({pad[0], pad[1], pad[2]}));
+            for (int leg : l.flight) flight.push_back(leg);
+            Json line;
+            line["level"] = static_cast<int>(k) + 1;
+            line["width"] = l.width;
+            line["points"] = std::move(points);
+            line["pads"] = std::move(pads);
+            line["flight"] = std::move(flight);
+            out += " " + line.dump() + (k + 1 < layouts_.size() ? ",\n" : "\n");
+        }
+        return out + "]}\n";
+    }
+
 private:
+    struct Layout {
+        std::vector<Pose> ends;
+        double width = 12;
+        std::vector<Pad> pads;
+        std::vector<int> flight;
+    };
+
+    // Where a hand-made level stands, when its start and legs are well formed (level() names
+    // what is wrong otherwise).
+    std::optional<LevelFootprint> footprint(const Json& d, size_t) const {
+        if (!d.is_object() || !d.contains("start") || !d["start"].is_array() || d["start"].size() != 3 ||
+            !d.contains("legs") || !d["legs"].is_array() || d["legs"].empty())
+            return std::nullopt;
+        for (const Json& v : d["start"])
+            if (!v.is_number()) return std::nullopt;
+        for (const Json& leg : d["legs"])
+            if (!leg.is_array() || leg.size() != 2 || !leg[0].is_number() || !leg[1].is_number()) return std::nullopt;
+        const std::vector<Pose> ends = walkLegs(d["start"], d["legs"]);
+        LevelFootprint f{ends.front().x, ends.front().z, ends.back().x, ends.back().z, {}};
+        for (const Pad& pad : stationPads(d, ends)) f.pads.push_back(pad);
+        return f;
+    }
+
+    // Every level's start and finish keep clear of the other levels' starts, finishes and pads.
+    void checkApart() const {
+        for (size_t a = 0; a < layouts_.size(); ++a)
+            for (size_t b = 0; b < layouts_.size(); ++b) {
+                if (a == b) continue;
+                const Layout& la = layouts_[a];
+                const Layout& lb = layouts_[b];
+                std::vector<std::array<double, 2>> theirs = {{lb.ends.front().x, lb.ends.front().z},
+                                                             {lb.ends.back().x, lb.ends.back().z}};
+                for (const Pad& pad : lb.pads) theirs.push_back({pad[0], pad[1]});
+                for (const Pose* p : {&la.ends.front(), &la.ends.back()})
+                    for (const auto& o : theirs)
+                        if (std::hypot(p->x - o[0], p->z - o[1]) < kLevelClearance - 1e-6)
+                            fail("/levels/" + std::to_string(a) + (p == &la.ends.front() ? "/start" : "/legs"),
+                                 std::string(p == &la.ends.front() ? "the start" : "the finish") + " at (" +
+                                     std::to_string(r2(p->x)) + ", " + std::to_string(r2(p->z)) + ") is within " +
+                                     std::to_string(static_cast<int>(kLevelClearance)) + " m of level " +
+                                     std::to_string(b + 1) + "'s start, finish or a station");
+            }
+    }
+
+    // Puts every placed object of a level on the ground where it stands: a group left at the
+    // origin only frames its children, which are placed in turn.
+    void groundObjects(Json& o) const {
+        const bool placed = o.contains("transform") && o["transform"].contains("position");
+        const bool frame = !placed || (o["transform"]["position"] == vec(0, 0, 0) &&
+                                       o["transform"].value("rotation", vec(0, 0, 0)) == vec(0, 0, 0));
+        if (frame) {
+            if (o.contains("children"))
+                for (Json& c : o["children"]) groundObjects(c);
+            return;
+        }
+        Json& pos = o["transform"]["position"];
+        pos[1] = r2(pos[1].get<double>() + ground_.height(pos[0].get<double>(), pos[2].get<double>()));
+    }
+
+    // The road of one leg: pieces of about kRoadPiece metres, each pitched along the ground.
+    void layRoad(Json& road, const Pose& from, const Pose& to, double length, double w, const std::string& n) const {
+        const int pieces = std::max(1, static_cast<int>(std::lround(length / kRoadPiece)));
+        const double piece = length / pieces;
+        for (int i = 0; i < pieces; ++i) {
+            const Pose a = from.moved(piece * i, 0), b = from.moved(piece * (i + 1), 0);
+            const double ha = ground_.height(a.x, a.z), hb = ground_.height(b.x, b.z);
+            const double pitch = -std::atan2(hb - ha, piece) * 180 / kPi;  // positive pitch tips the nose down
+            const double slope = std::hypot(piece, hb - ha) / piece;
+            Json seg = object("Segment" + n + "_" + std::to_string(i + 1), (a.x + b.x) / 2, (ha + hb) / 2 + kRoadThickness / 2,
+                              (a.z + b.z) / 2, to.heading);
+            seg["transform"]["rotation"] = vec(pitch, to.heading, 0);
+            seg["components"] = mesh("box", vec(w, kRoadThickness, piece * slope + 0.4), "road");
+            road["children"].push_back(std::move(seg));
+        }
+    }
+
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
         throw LevelGenError(source_ + ": " + (where.empty() ? "/" : where) + ": " + what);
     }
@@ -85,6 +239,8 @@ private:
         if (finishTag != "Finish" && finishTag != "Finish1")
             fail(where + "/finishTag", "\"Finish\" or \"Finish1\"");
 
+        for (size_t k = 0; k < 3; ++k)
+            if (!d["start"][k].is_number()) fail(where + "/start/" + std::to_string(k), "expected a number");
         Pose p{d["start"][0].get<double>(), d["start"][1].get<double>(),
                d["start"][2].get<double>()};
         inside(p.x, p.z, where + "/start");
@@ -98,16 +254,29 @@ private:
         Json hazards = object("Hazards", 0, 0, 0, 0);
         Json obstacles = object("Obstacles", 0, 0, 0, 0);
         Json chain = Json::array();
-        const double w = roadWidth_;
+        const double w = number(d, "width", roadWidth_, where);
+        if (w < 6 || w > 20) fail(where + "/width", "a road width from 6 to 20 m");
+        for (size_t k = 0; k < legs.size(); ++k) {
+            const Json& leg = legs[k];
+            if (!leg.is_array() || leg.size() != 2 || !leg[0].is_number() || !leg[1].is_number() ||
+                leg[1].get<double>() < 20)
+                fail(where + "/legs/" + std::to_string(k), "expected [turn degrees, length of 20 m or more]");
+        }
+        const std::vector<Pose> routeEnds = walkLegs(d["start"], legs);
+        const Closest closest = closestLegs(routeEnds);
+        if (closest.distance < w * 2)
+            fail(where + "/legs/" + std::to_string(closest.b),
+                 "the route comes back onto itself: leg " + std::to_string(closest.b) + " passes " +
+                     std::to_string(r2(closest.distance)) + " m from leg " + std::to_string(closest.a));
+        if (const KeepOut* k = blockedBy(routeEnds, w, keepOut_))
+            fail(where + "/legs", "the route runs through the landmark kept clear at (" + std::to_string(r2((*k)[0])) +
+                                      ", " + std::to_string(r2((*k)[1])) + ")");
         // A pad under the start so the road begins where the truck stands.
         road["children"].push_back(padAt(p, "StartPad", 14));
 
         for (size_t k = 0; k < legs.size(); ++k) {
             const std::string lw = where + "/legs/" + std::to_string(k);
             const Json& leg = legs[k];
-            if (!leg.is_array() || leg.size() != 2 || !leg[0].is_number() || !leg[1].is_number() ||
-                leg[1].get<double>() < 20)
-                fail(lw, "expected [turn degrees, length of 20 m or more]");
             p.heading += leg[0].get<double>();
             const double length = leg[1].get<double>();
             const Pose from = p;
@@ -118,9 +287,7 @@ private:
             const double mx = (from.x + p.x) / 2, mz = (from.z + p.z) / 2;
             const std::string n = std::to_string(k + 1);
 
-            Json segment = object("Segment" + n, mx, kGroundY + 0.02, mz, p.heading);
-            segment["components"] = mesh("box", vec(w, 0.04, length + w * 0.5), "road");
-            road["children"].push_back(std::move(segment));
+            layRoad(road, from, p, length, w, n);
             road["children"].push_back(padAt(p, "Bend" + n, w));
 
             for (int c = 0; c < coinsPerLeg; ++c) {
@@ -231,20 +398,50 @@ private:
              {{"type", "CheckpointController"},
               {"fields",
                {{"CheckpointsList", std::move(chain)}, {"FinalPoint", "#" + id + "_finish"}}}}});
-        addEvents(d, where, id, legEnds, events["children"], own);
+        addEvents(d, where, id, legEnds, w, events["children"], own);
+        // How long a clean drive takes: the route at the road's cruising speed, a little time
+        // for every bend, and every station's and event's hold.
+        const double routeMetres = routeLength(routeEnds);
+        double seconds = routeMetres / cruisingSpeed(w);
+        for (size_t k = 1; k < legs.size(); ++k) seconds += std::abs(legs[k][0].get<double>()) / 35 * 1.5;
+        if (d.contains("events"))
+            for (const Json& e : d["events"]) seconds += stationSeconds(e.value("kind", std::string()));
+        own.push_back({{"type", "LevelReference"},
+                       {"fields", {{"referenceTime", r2(seconds)}, {"routeLength", r2(routeMetres)}}}});
         group["components"] = std::move(own);
+
+        Layout layout{routeEnds, w, stationPads(d, routeEnds), flightLegs(d, routeEnds)};
+        // Hidden markers of the straights fit for flight: each at its leg's start, headed along
+        // it, its child "End" at the leg's end.
+        Json flight = object("Flight", 0, 0, 0, 0);
+        flight["children"] = Json::array();
+        for (int leg : layout.flight) {
+            const Pose& a = routeEnds[static_cast<size_t>(leg)];
+            const Pose& b = routeEnds[static_cast<size_t>(leg) + 1];
+            const double length = std::hypot(b.x - a.x, b.z - a.z);
+            Json m = object("Leg" + std::to_string(leg), a.x, 0, a.z, b.heading);
+            m["id"] = id + "_flight" + std::to_string(leg);
+            m["active"] = false;
+            m["children"] = Json::array(
+                {object("End", 0, ground_.height(b.x, b.z) - ground_.height(a.x, a.z), length, 0)});
+            flight["children"].push_back(std::move(m));
+        }
+        layouts_.push_back(std::move(layout));
         Json children = Json::array(
             {std::move(start), std::move(road), std::move(checkpoints), std::move(coins)});
         if (hazards.contains("children")) children.push_back(std::move(hazards));
         if (obstacles.contains("children")) children.push_back(std::move(obstacles));
         children.push_back(std::move(finish));
         if (!events["children"].empty()) children.push_back(std::move(events));
+        if (!flight["children"].empty()) children.push_back(std::move(flight));
+        for (Json& c : children)
+            if (c["name"] != "Road") groundObjects(c);
         group["children"] = std::move(children);
         return group;
     }
 
     void addEvents(const Json& d, const std::string& where, const std::string& id,
-                   const std::vector<Pose>& legEnds, Json& objects, Json& components) const {
+                   const std::vector<Pose>& legEnds, double width, Json& objects, Json& components) const {
         if (!d.contains("events")) return;
         if (!d["events"].is_array())
             fail(where + "/events", "expected a list of {\"kind\": ..., \"leg\": ...}");
@@ -268,7 +465,7 @@ private:
                 id + "_e" + std::to_string(e + 1),
                 leg.get<int>(),
                 legEnds,
-                roadWidth_,
+                width,
                 objects,
                 components,
                 [this](const std::string& w, const std::string& what) { fail(w, what); }};
@@ -281,8 +478,9 @@ private:
         return names[env];
     }
     Json padAt(const Pose& p, const std::string& name, double size) const {
-        Json pad = object(name, p.x, kGroundY + 0.021, p.z, p.heading);
-        pad["components"] = mesh("box", vec(size, 0.04, size), "road");
+        // Just below the road pieces' top, so the two never fight over the same depth.
+        Json pad = object(name, p.x, ground_.height(p.x, p.z) + kRoadThickness / 2 - 0.005, p.z, p.heading);
+        pad["components"] = mesh("box", vec(size, kRoadThickness, size), "road");
         return pad;
     }
     static Json coin(double x, double z, const std::string& name) {
@@ -302,17 +500,48 @@ private:
 
     const Json& doc_;
     std::string source_;
+    const TerrainGround& ground_;
     double roadWidth_ = 12;
+    std::vector<Json> resolved_;
+    std::vector<KeepOut> keepOut_;
+    std::vector<Layout> layouts_;
 };
 
 }  // namespace
 
-std::string expandMissions(const std::string& descriptionText, const std::string& source) {
-    Json doc;
+namespace {
+
+Json parse(const std::string& text, const std::string& source) {
     try {
-        doc = Json::parse(descriptionText);
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw LevelGenError(source + ": " + e.what());
     }
-    return Expander(doc, source).run().dump(1) + "\n";
+}
+
+}  // namespace
+
+std::string expandMissions(const std::string& descriptionText, const std::string& source,
+                           const level_gen::TerrainGround& ground) {
+    const Json doc = parse(descriptionText, source);
+    return Expander(doc, source, ground).run().dump(1) + "\n";
+}
+
+std::string expandMissions(const std::string& descriptionText, const std::string& source) {
+    return expandMissions(descriptionText, source, level_gen::TerrainGround());
+}
+
+std::string missionRoutes(const std::string& descriptionText, const std::string& source) {
+    const Json doc = parse(descriptionText, source);
+    const level_gen::TerrainGround flat;
+    return Expander(doc, source, flat).routes();
+}
+
+std::string resolvedMissions(const std::string& descriptionText, const std::string& source) {
+    const Json doc = parse(descriptionText, source);
+    const level_gen::TerrainGround flat;
+    Expander expander(doc, source, flat);
+    Json out = Json::array();
+    for (const Json& d : expander.resolve()) out.push_back(d);
+    return out.dump(1) + "\n";
 }

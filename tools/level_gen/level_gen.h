@@ -13,5 +13,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The prefab text for a description's text; `source` names it in messages.
+namespace level_gen {
+class TerrainGround;
+}
+
+// The prefab text for a description's text; `source` names it in messages. Every object stands
+// on `ground` (without it, on flat ground at height 0).
+std::string expandMissions(const std::string& descriptionText, const std::string& source,
+                           const level_gen::TerrainGround& ground);
 std::string expandMissions(const std::string& descriptionText, const std::string& source);
+
+// content/levels/routes.json: every level's route (start, leg ends, finish), road width, station
+// pads and flight legs, one level a line. It needs no terrain: the terrain is made from it.
+std::string missionRoutes(const std::string& descriptionText, const std::string& source);
+
+// Every level as a full description (the compact lines planned), as a JSON list.
+std::string resolvedMissions(const std::string& descriptionText, const std::string& source);
