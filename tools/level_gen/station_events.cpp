@@ -165,8 +165,7 @@ struct LookAlike {
     double trailerY, trailerZ, secondY, secondZ;
 };
 constexpr LookAlike kLookAlikes[] = {
-    {"tanker_truck", 0.0, -6.4, 1.1, -18.5},
-    {"small_truck", 0.05, -6.0, 1.15, -18.1},
+#include "tools/level_gen/look_alikes.inc"
 };
 constexpr double kRideDrop = -0.22;
 // The siding the trailer stands on: right of the road, the truck's origin this far out.
