@@ -41,6 +41,7 @@ struct Malformed {
     const char* message;
     const char* reported = nullptr;  // the place the message names, when not `pointer`
 };
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
 
 class VehicleGenRefusesTest : public testing::TestWithParam<Malformed> {};
 

@@ -43,6 +43,7 @@ Json readJson(const std::string& relative) {
 struct FleetEntry {
     std::string name, file;
 };
+void PrintTo(const FleetEntry& e, std::ostream* os) { *os << e.name; }
 
 std::vector<FleetEntry> fleet() {
     std::vector<FleetEntry> out;

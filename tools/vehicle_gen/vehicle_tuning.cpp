@@ -40,7 +40,7 @@ Json vehicleTuning(const FleetVehicle& v) {
     const double m = v.mass, r = v.wheelRadius;
     const double topKmh = 80 + 80 * v.speed;
     const double top = topKmh / 3.6;
-    const double power = m * (12 + 24 * v.acceleration + 6 * v.speed);  // W
+    const double power = m * (16 + 24 * v.acceleration + 6 * v.speed);  // W
     const double maxRpm = m >= 5000 ? 2600 : 3300;
     const double omegaMax = maxRpm * 2 * kPi / 60;
     const double peakTorque = power / (kPeakPowerShare * omegaMax);
@@ -49,7 +49,7 @@ Json vehicleTuning(const FleetVehicle& v) {
         std::clamp((0.85 * power / top - kRolling * m * kGravity) / (0.5 * kAirDensity * top * top), 1.0, 9.0);
     // Top gear 1.0 reaches the top speed at the peak-power revs.
     const double finalDrive = kPeakPowerRpm * omegaMax * r / top;
-    const double pull = 1.5 + 2.8 * v.acceleration;  // m/s² in first gear
+    const double pull = 3.3 + 4.5 * v.acceleration;  // m/s² in first gear
     const double first = std::clamp(pull * m * r / (peakTorque * finalDrive * kEfficiency), 2.0, 12.0);
     const int gears = std::clamp(static_cast<int>(std::lround(std::log(first) / std::log(1.5))) + 1, 4, 8);
 
