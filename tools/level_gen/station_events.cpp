@@ -158,11 +158,11 @@ Json& stationOf(Bay& bay) { return bay.group["children"].back(); }
 // ---- hookup
 
 // The look-alikes of the vehicle templates, in garage order: the body's model, where its
-// trailer and second trailer ride (truck's frame), and how far its origin rides above the ground
-// below the start markers' height.
+// trailer and second trailer ride (truck's frame), and how high its origin rides above the
+// ground at rest; kRideDrop puts the standing trailer's origin below the start markers' height.
 struct LookAlike {
     const char* model;
-    double trailerY, trailerZ, secondY, secondZ;
+    double trailerY, trailerZ, secondY, secondZ, ride;
 };
 constexpr LookAlike kLookAlikes[] = {
 #include "tools/level_gen/look_alikes.inc"
@@ -190,11 +190,11 @@ Json dummy(const std::string& id, int v, bool second) {
     hookup["active"] = false;
     hookup["components"] = Json::array(
         {{{"type", "Animator"}, {"fields", {{"controller", "animator:animations/truck_hookup.json"}}}}});
-    Json body = object("Body", 0, kRideDrop, 0, 180);
+    Json body = object("Body", 0, look.ride - kStartY, 0, 180);
     body["components"] = Json::array({model(look.model)});
     hookup["children"] = Json::array({std::move(body)});
     if (second) {
-        Json towed = object("Trailer", 0, look.trailerY + kRideDrop, -look.trailerZ, 180);
+        Json towed = object("Trailer", 0, look.trailerY + look.ride - kStartY, -look.trailerZ, 180);
         towed["components"] = Json::array({model("trailer")});
         hookup["children"].push_back(std::move(towed));
     }
