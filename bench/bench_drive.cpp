@@ -51,7 +51,7 @@ struct Scene {
         t->addComponent<Rigidbody>();
         t->addComponent<BoxCollider>()->size = {2.4f, 1.8f, 7.2f};
         truck = t->addComponent<VehicleController>();
-        truck->tuning = loadVehicleTuning(files, "vehicles/tanker.json");
+        truck->tuning = loadVehicleTuning(files, "vehicles/tanker_truck.json");
         world.attachToScene(t);
 
         const VehicleTuning* tt = loadVehicleTuning(files, "vehicles/trailer.json");

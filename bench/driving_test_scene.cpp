@@ -65,7 +65,7 @@ void DrivingTestScene::build(World& world, ContentFiles& files) {
         f->size = {0.3f, 1, 0.3f};
         o->addComponent<MeshRenderer>()->setSharedMaterial(fence.get());
     }
-    const char* models[] = {"tanker_truck", "trailer", "refinery_tank", "tree", "tree", "tree", "rock",
+    const char* models[] = {"vehicles/tanker_truck", "trailer", "refinery_tank", "tree", "tree", "tree", "rock",
                             "barrier_gate", "parking_bay", "checkpoint_ring", "coin"};
     const Vec3 places[] = {{0, 1, 12}, {0, 1.1f, 1}, {30, 0, 90}, {-20, 0, 40}, {-26, 0, 60}, {22, 0, 50},
                            {-12, 0, 30}, {8, 0, 70}, {14, 0, 30}, {0, 0, 55}, {0, 1.5f, 40}};

@@ -1,5 +1,5 @@
 #pragma once
-// Model files ("model:models/tanker_truck.json"): a prop built of primitive parts.
+// Model files ("model:models/vehicles/tanker_truck.json"): a prop built of primitive parts.
 //
 //   {"name": "Tanker truck",
 //    "materials": {                       named materials, in slot order

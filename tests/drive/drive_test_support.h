@@ -89,7 +89,7 @@ protected:
     }
 
     // The tanker truck: body, box, controller. Origin 1.5 m up puts the wheels on flat ground.
-    platform::VehicleController* truck(Vec3 at = {0, 1.5f, 0}, float yaw = 0, const char* file = "vehicles/tanker.json") {
+    platform::VehicleController* truck(Vec3 at = {0, 1.5f, 0}, float yaw = 0, const char* file = "vehicles/tanker_truck.json") {
         GameObject* o = world->createDetached("Truck");
         o->transform().setPositionAndRotation(at, platform::Quat::euler(0, yaw, 0));
         o->addComponent<platform::Rigidbody>();

@@ -31,7 +31,7 @@ class RigTest : public testing::Test {
 protected:
     void SetUp() override { world.flatGround(); }
 
-    VehicleRig& truck(btVector3 at = {0, 1.5f, 0}, const char* file = "vehicles/tanker.json") {
+    VehicleRig& truck(btVector3 at = {0, 1.5f, 0}, const char* file = "vehicles/tanker_truck.json") {
         VehicleRig& rig = world.addVehicle(tuning(file), kTruckHalf, at);
         world.step(50);  // settle on the springs
         return rig;
@@ -91,7 +91,7 @@ TEST_F(RigTest, SteeringTurnsTheWayOfTheInput) {
     for (Case c : {Case{1, 1}, Case{-1, -1}, Case{0.5f, 1}, Case{0, 0}}) {
         RigWorld w;
         w.flatGround();
-        VehicleRig& rig = w.addVehicle(tuning("vehicles/tanker.json"), kTruckHalf, {0, 1.5f, 0});
+        VehicleRig& rig = w.addVehicle(tuning("vehicles/tanker_truck.json"), kTruckHalf, {0, 1.5f, 0});
         w.step(50);
         rig.setInput(pedals(0.5f, 0, c.steer));
         w.step(150);
@@ -162,7 +162,7 @@ TEST_F(RigTest, NitrousPushesHarder) {
 TEST(RigRoughGround, StaysUprightAtEightyKmh) {
     RigWorld world;
     world.bumpyGround(0.15f, 12.0f, 1500);
-    VehicleRig& rig = world.addVehicle(tuning("vehicles/tanker.json"), kTruckHalf, {0, 2.0f, -700});
+    VehicleRig& rig = world.addVehicle(tuning("vehicles/tanker_truck.json"), kTruckHalf, {0, 2.0f, -700});
     world.step(50);
     float lowest = 1, fastest = 0;
     for (int i = 0; i < 50 * 50; ++i) {
@@ -192,7 +192,7 @@ struct Rig2 {
 };
 
 Rig2 truckWithTrailer(RigWorld& world) {
-    const auto& t = tuning("vehicles/tanker.json");
+    const auto& t = tuning("vehicles/tanker_truck.json");
     const auto& tt = tuning("vehicles/trailer.json");
     const btVector3 at(0, 1.5f, 0);
     VehicleRig& truck = world.addVehicle(t, kTruckHalf, at);

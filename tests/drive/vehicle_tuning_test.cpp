@@ -20,7 +20,7 @@ using testing::HasSubstr;
 
 TEST(VehicleTuningTest, ShippedFilesLoad) {
     platform::ContentFiles files(CC_CONTENT_DIR);
-    for (const char* path : {"vehicles/tanker.json", "vehicles/small_truck.json", "vehicles/trailer.json"}) {
+    for (const char* path : {"vehicles/tanker_truck.json", "vehicles/small_truck.json", "vehicles/trailer.json"}) {
         SCOPED_TRACE(path);
         const platform::VehicleTuning* t = nullptr;
         ASSERT_NO_THROW(t = platform::loadVehicleTuning(files, path));
@@ -28,14 +28,14 @@ TEST(VehicleTuningTest, ShippedFilesLoad) {
         EXPECT_GT(t->mass, 0);
         EXPECT_GE(t->wheels.size(), 4u);
     }
-    const auto* tanker = platform::loadVehicleTuning(files, "vehicles/tanker.json");
+    const auto* tanker = platform::loadVehicleTuning(files, "vehicles/tanker_truck.json");
     EXPECT_TRUE(tanker->hasEngine && tanker->hasHitch);
     EXPECT_EQ(tanker->drivenWheelCount(), 4);
     EXPECT_LT(tanker->centerOfMass.y, 0) << "low centre of mass";
     const auto* trailer = platform::loadVehicleTuning(files, "vehicles/trailer.json");
     EXPECT_FALSE(trailer->hasEngine);
     EXPECT_TRUE(trailer->hasKingpin);
-    EXPECT_EQ(platform::loadVehicleTuning(files, "vehicles/tanker.json"), tanker) << "read once";
+    EXPECT_EQ(platform::loadVehicleTuning(files, "vehicles/tanker_truck.json"), tanker) << "read once";
 }
 
 // The smallest valid tractor; each case breaks one thing in it.
@@ -141,10 +141,10 @@ TEST(VehicleTuningTest, APrefabRefersToItsTuningAsAnAsset) {
     const auto dir = std::filesystem::temp_directory_path() / "cc_drive_prefab_test";
     std::filesystem::create_directories(dir / "vehicles");
     std::filesystem::create_directories(dir / "prefabs");
-    std::filesystem::copy_file(std::filesystem::path(CC_CONTENT_DIR) / "vehicles" / "tanker.json",
-                               dir / "vehicles" / "tanker.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(CC_CONTENT_DIR) / "vehicles" / "tanker_truck.json",
+                               dir / "vehicles" / "tanker_truck.json", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir / "prefabs" / "truck.json") << R"({"name": "Truck", "components": [
-        {"type": "Rigidbody"}, {"type": "VehicleController", "fields": {"tuning": "vehicle:vehicles/tanker.json", "nitrous": 40}}]})";
+        {"type": "Rigidbody"}, {"type": "VehicleController", "fields": {"tuning": "vehicle:vehicles/tanker_truck.json", "nitrous": 40}}]})";
     std::ofstream(dir / "prefabs" / "bad.json") << R"({"name": "Truck", "components": [
         {"type": "VehicleController", "fields": {"tuning": "vehicle:vehicles/missing.json"}}]})";
     platform::log::setStderrEnabled(false);
@@ -157,7 +157,7 @@ TEST(VehicleTuningTest, APrefabRefersToItsTuningAsAnAsset) {
         auto* v = prefab->getComponent<platform::VehicleController>();
         ASSERT_NE(v, nullptr);
         ASSERT_NE(v->tuning.get(), nullptr);
-        EXPECT_EQ(v->tuning->file, "vehicles/tanker.json");
+        EXPECT_EQ(v->tuning->file, "vehicles/tanker_truck.json");
         EXPECT_EQ(v->nitrous, 40.0f);
         try {
             assets.prefab(world, "prefabs/bad.json");

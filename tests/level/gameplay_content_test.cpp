@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "level/checkpoint.h"
 #include "level/checkpoint_controller.h"
@@ -71,7 +74,7 @@ TEST_F(GameplayContentTest, TheLevelControllerFindsEveryGroupVehicleAndObjectItI
     for (const auto& env : level->EnvOffRoad) EXPECT_NE(env.get(), nullptr);
     ASSERT_NE(level->freemode->getComponent<LevelProperties>(), nullptr);
 
-    ASSERT_EQ(level->Players.size(), 2u);
+    ASSERT_EQ(level->Players.size(), 12u);
     for (const auto& player : level->Players) {
         ASSERT_NE(player.get(), nullptr);
         EXPECT_EQ(player->tag(), "Player");
@@ -108,7 +111,13 @@ TEST_F(GameplayContentTest, TheLevelControllerFindsEveryGroupVehicleAndObjectItI
 }
 
 TEST_F(GameplayContentTest, EachTemplateRestsOnItsWheelsWithTheTrailerOnTheHitchAndPullsIt) {
-    for (const char* prefab : {"prefabs/vehicles/tanker_truck.json", "prefabs/vehicles/small_truck.json"}) {
+    std::ifstream in(std::string(CC_CONTENT_DIR) + "/vehicles/fleet.json");
+    std::vector<std::string> prefabs;
+    const nlohmann::json fleet = nlohmann::json::parse(in);
+    for (const auto& v : fleet["vehicles"])
+        prefabs.push_back("prefabs/vehicles/" + v["file"].get<std::string>() + ".json");
+    ASSERT_EQ(prefabs.size(), 12u);
+    for (const std::string& prefab : prefabs) {
         SCOPED_TRACE(prefab);
         GameObject* truck = spawn(prefab, {0, 1.6f, 0});
         ASSERT_NE(truck, nullptr);

@@ -352,7 +352,7 @@ TEST(RenderGameContentTest, EveryModelInTheContentFolderBuilds) {
     platform::ContentFiles content(CC_CONTENT_DIR);
     const std::filesystem::path folder = std::filesystem::path(CC_CONTENT_DIR) / "models";
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.path().extension() != ".json") continue;
         const std::string relative = std::filesystem::relative(entry.path(), CC_CONTENT_DIR).generic_string();
         platform::Model* m = nullptr;

@@ -177,7 +177,7 @@ TEST(StationEventsTest, AHookupTakesItsLegsPlaceInTheChainAndBringsALookAlikePer
     ASSERT_TRUE(h);
     const Json& f = (*h)["fields"];
     EXPECT_FALSE(f["isSecondTruck"].get<bool>());
-    ASSERT_EQ(f["DummiesTruck"].size(), 2u) << "one per vehicle template";
+    ASSERT_EQ(f["DummiesTruck"].size(), 12u) << "one per vehicle template";
     std::set<std::string> ids;
     collectIds(level, ids);
     for (const char* key : {"camera", "truckPosition", "hideArrows"})
@@ -186,7 +186,7 @@ TEST(StationEventsTest, AHookupTakesItsLegsPlaceInTheChainAndBringsALookAlikePer
     const Json* truck = child(*group, "TruckPosition");
     const Json* dummies = byPath(*group, {"Handler", "Dummies"});
     ASSERT_TRUE(truck && dummies);
-    for (size_t v = 0; v < 2; ++v) {
+    for (size_t v = 0; v < 12; ++v) {
         const Json& d = (*dummies)["children"][v];
         EXPECT_EQ("#" + d["id"].get<std::string>(), f["DummiesTruck"][v]);
         EXPECT_FALSE(d["active"].get<bool>());

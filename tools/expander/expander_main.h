@@ -10,9 +10,18 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // `expand` takes the descriptions' text and their file name for its messages, and throws
 // std::runtime_error for what it refuses.
 using Expansion = std::function<std::string(const std::string& text, const std::string& source)>;
 
 int runExpander(int argc, char** argv, const char* tool, const Expansion& expand);
+
+// A generator that writes several files: `FileSetExpansion` returns (path, text) pairs, each path
+// relative to the output root given instead of OUTPUT.json; parent folders are created.
+using FileSet = std::vector<std::pair<std::string, std::string>>;
+using FileSetExpansion = std::function<FileSet(const std::string& text, const std::string& source)>;
+
+int runFileSetExpander(int argc, char** argv, const char* tool, const FileSetExpansion& expand);

@@ -1,10 +1,14 @@
 #include "tools/garage_gen/garage_gen.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <vector>
 
 #include "tools/expander/json_parts.h"
+#include "tools/vehicle_gen/vehicle_gen.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ public:
     Json run() {
         if (!doc_.is_object() || !doc_.contains("prefab") || !doc_["prefab"].is_object())
             fail("", "expected {\"stations\": ..., \"vehicles\": [...], \"prefab\": {...}}");
+        if (doc_.contains("fleet")) readFleetFile();
         if (!doc_.contains("vehicles") || !doc_["vehicles"].is_array() || doc_["vehicles"].empty())
             fail("/vehicles", "expected a list of vehicles, vehicle 0 first");
         const Json stations = doc_.value("stations", Json::object());
@@ -110,6 +115,39 @@ public:
     }
 
 private:
+    // The vehicle list from the fleet description (a path relative to this file's folder): the
+    // garage shows what the gameplay scene drives, with bars made of the four qualities.
+    void readFleetFile() {
+        if (!doc_["fleet"].is_string()) fail("/fleet", "expected the fleet file's path");
+        const std::filesystem::path path =
+            std::filesystem::path(source_).parent_path() / doc_["fleet"].get<std::string>();
+        std::ifstream in(path, std::ios::binary);
+        if (!in) fail("/fleet", "cannot read " + path.string());
+        std::stringstream text;
+        text << in.rdbuf();
+        Json fleet;
+        try {
+            fleet = Json::parse(text.str());
+        } catch (const nlohmann::json::parse_error& e) {
+            throw GarageGenError(path.string() + ": " + e.what());
+        }
+        Json vehicles = Json::array();
+        try {
+            for (const FleetVehicle& v : readFleet(fleet, path.string())) {
+                Json spec = Json::array();
+                for (const double q : {v.speed, v.acceleration, v.handling, v.braking}) spec.push_back(std::lround(q * 100));
+                vehicles.push_back({{"name", v.name},
+                                    {"model", "models/vehicles/" + v.file + ".json"},
+                                    {"lift", content_json::r2(v.lift())},
+                                    {"price", v.price},
+                                    {"spec", std::move(spec)}});
+            }
+        } catch (const VehicleGenError& e) {
+            throw GarageGenError(e.what());
+        }
+        doc_["vehicles"] = std::move(vehicles);
+    }
+
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
         throw GarageGenError(source_ + ": " + (where.empty() ? "/" : where) + ": " + what);
     }

@@ -158,15 +158,14 @@ Json& stationOf(Bay& bay) { return bay.group["children"].back(); }
 // ---- hookup
 
 // The look-alikes of the vehicle templates, in garage order: the body's model, where its
-// trailer and second trailer ride (truck's frame), and how far its origin rides above the ground
-// below the start markers' height.
+// trailer and second trailer ride (truck's frame), and how high its origin rides above the
+// ground at rest; kRideDrop puts the standing trailer's origin below the start markers' height.
 struct LookAlike {
     const char* model;
-    double trailerY, trailerZ, secondY, secondZ;
+    double trailerY, trailerZ, secondY, secondZ, ride;
 };
 constexpr LookAlike kLookAlikes[] = {
-    {"tanker_truck", 0.0, -6.4, 1.1, -18.5},
-    {"small_truck", 0.05, -6.0, 1.15, -18.1},
+#include "tools/level_gen/look_alikes.inc"
 };
 constexpr double kRideDrop = -0.22;
 // The siding the trailer stands on: right of the road, the truck's origin this far out.
@@ -191,17 +190,18 @@ Json dummy(const std::string& id, int v, bool second) {
     hookup["active"] = false;
     hookup["components"] = Json::array(
         {{{"type", "Animator"}, {"fields", {{"controller", "animator:animations/truck_hookup.json"}}}}});
-    Json body = object("Body", 0, kRideDrop, 0, 180);
+    Json body = object("Body", 0, look.ride - kStartY, 0, 180);
     body["components"] = Json::array({model(look.model)});
     hookup["children"] = Json::array({std::move(body)});
     if (second) {
-        Json towed = object("Trailer", 0, look.trailerY + kRideDrop, -look.trailerZ, 180);
+        Json towed = object("Trailer", 0, look.trailerY + look.ride - kStartY, -look.trailerZ, 180);
         towed["components"] = Json::array({model("trailer")});
         hookup["children"].push_back(std::move(towed));
     }
     Json target = object("SecondTarget", 0, look.secondY, look.secondZ + 6, 180);
-    Json standing = second ? trailerModel("StandingTrailer", look.secondY, look.secondZ)
-                           : trailerModel("StandingTrailer", look.trailerY, look.trailerZ);
+    // The trailer waiting to be hooked stands on its own wheels, at the first trailer's ride
+    // height wherever along the siding it waits (secondY is where it rides when towed).
+    Json standing = trailerModel("StandingTrailer", look.trailerY, second ? look.secondZ : look.trailerZ);
     d["children"] = Json::array({std::move(hookup), std::move(target), std::move(standing)});
     return d;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // VehicleTuning: everything that makes one vehicle drive the way it does, read from a data file
-// below content/vehicles (asset kind "vehicle", e.g. "vehicle:vehicles/tanker.json"). A file is
+// below content/vehicles (asset kind "vehicle", e.g. "vehicle:vehicles/tanker_truck.json"). A file is
 // checked completely when it is read: an unknown key, a value of the wrong type or an
 // impossible value is a SceneError naming the file and the JSON path.
 //
