@@ -294,6 +294,8 @@ private:
         fields["castShadows"] = true;
         fields["receiveShadows"] = true;
         fields["cellSize"] = 64;
+        // Its own slots first, so the seasons' shared foliage reaches every copy.
+        for (const std::string& m : info.materials) fields["materials"].push_back("material:" + m);
         fields["instances"] = std::move(instances);
         o["components"] = Json::array({{{"type", "ScatterRenderer"}, {"fields", std::move(fields)}}});
         if (!info.collider.empty())
