@@ -2,6 +2,7 @@
 
 #include "platform/core/animation_curve.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scatter_instance.h"
 #include "platform/core/type_registry.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ void registerCoreTypes(TypeRegistry& r) {
     if (!r.beginModule("core")) return;
     r.record<Keyframe>("Keyframe");
     r.record<AnimationCurve>("AnimationCurve");
+    r.record<ScatterInstance>("ScatterInstance");
     r.component<Component>("Component");
     r.objectType<GameObject>("GameObject");
     r.component<Transform>("Transform");

@@ -95,6 +95,31 @@ std::unique_ptr<btCollisionShape> buildShape(const ShapeDesc& d, Vec3 s, bool on
             hull->setMargin(0.01f);
             return hull;
         }
+        case ShapeDesc::Kind::Compound: {
+            if (!d.children || d.children->empty()) {
+                problem = "it has no shapes";
+                return nullptr;
+            }
+            // One shape for all children: Bullet finds the few near a body in the compound's own
+            // tree, so thousands of them cost the broadphase one entry.
+            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(d.children->size()));
+            storage.children.reserve(d.children->size());
+            for (const CompoundChild& c : *d.children) {
+                const Vec3 size{std::fabs(c.size.x) * s.x, std::fabs(c.size.y) * s.y, std::fabs(c.size.z) * s.z};
+                std::unique_ptr<btCollisionShape> child;
+                if (c.capsule) {
+                    const float r = tiny(0.5f * std::fabs(c.size.x) * std::max(s.x, s.z));
+                    child = std::make_unique<btCapsuleShape>(r, std::max(size.y - 2 * r, 0.0f));
+                } else {
+                    child = std::make_unique<btBoxShape>(toBullet(Vec3{tiny(size.x * 0.5f), tiny(size.y * 0.5f),
+                                                                       tiny(size.z * 0.5f)}));
+                }
+                const Vec3 at{c.position.x * s.x, c.position.y * s.y, c.position.z * s.z};
+                compound->addChildShape(toBullet(at, Quat::euler(0, c.yaw, 0)), child.get());
+                storage.children.push_back(std::move(child));
+            }
+            return compound;
+        }
         case ShapeDesc::Kind::Terrain: {
             const TerrainData* t = d.terrain;
             if (!t) {

@@ -41,10 +41,21 @@ namespace physics_detail {
 struct ColliderEntry;
 }
 
+// One child of a compound shape, in its collider's space: a box of `size`, or a capsule standing
+// along Y, `size.x` across and `size.y` tall (caps included), turned `yaw` degrees about Y.
+struct CompoundChild {
+    bool capsule = false;
+    Vec3 size;
+    Vec3 position;
+    float yaw = 0;
+
+    bool operator==(const CompoundChild&) const = default;
+};
+
 // What a collider's shape is built from, before the object's scale. The physics world compares
 // it with the fields to notice changes.
 struct ShapeDesc {
-    enum class Kind : uint8_t { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh, Terrain };
+    enum class Kind : uint8_t { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh, Terrain, Compound };
     Kind kind = Kind::None;
     Vec3 size;          // box: full size
     float radius = 0;   // sphere, capsule
@@ -53,6 +64,7 @@ struct ShapeDesc {
     std::shared_ptr<const MeshData> mesh;
     const TerrainData* terrain = nullptr;
     uint64_t terrainRevision = 0;
+    std::shared_ptr<const std::vector<CompoundChild>> children;  // compound
 
     bool operator==(const ShapeDesc&) const = default;
 };

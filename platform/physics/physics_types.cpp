@@ -6,6 +6,7 @@
 #include "platform/physics/constant_force.h"
 #include "platform/physics/nav_agent.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/scatter_collider.h"
 #include "platform/physics/terrain_asset.h"
 
 namespace platform {
@@ -22,6 +23,8 @@ void registerPhysicsTypes(TypeRegistry& r) {
     r.component<CapsuleCollider, Collider>("CapsuleCollider");
     r.component<MeshCollider, Collider>("MeshCollider");
     r.component<TerrainCollider, Collider>("TerrainCollider");
+    r.enumType<ScatterShape>("ScatterShape");
+    r.component<ScatterCollider, Collider>("ScatterCollider");
     r.component<ConstantForce>("ConstantForce");
     r.component<NavAgent>("NavAgent");
 }

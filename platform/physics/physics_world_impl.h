@@ -59,6 +59,7 @@ struct ShapeStorage {
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<float> heights;
+    std::vector<std::unique_ptr<btCollisionShape>> children;  // of a compound
 };
 
 struct ColliderEntry {

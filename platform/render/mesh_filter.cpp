@@ -58,6 +58,7 @@ void MeshRenderer::collect(const RenderView& view, std::vector<RenderItem>& out)
     item.renderer = this;
     item.castShadows = castShadows;
     item.receiveShadows = receiveShadows;
+    item.cullDistance = cullDistance;
     out.push_back(item);
 }
 
@@ -71,7 +72,8 @@ void MeshFilter::describe(TypeBuilder<MeshFilter>& t) {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("castShadows", &MeshRenderer::castShadows)
-        .field("receiveShadows", &MeshRenderer::receiveShadows);
+        .field("receiveShadows", &MeshRenderer::receiveShadows)
+        .field("cullDistance", &MeshRenderer::cullDistance);
 }
 
 }  // namespace platform

@@ -48,6 +48,8 @@ public:
 
     bool castShadows = true;
     bool receiveShadows = true;
+    // Metres from the camera beyond which it is not drawn; 0: where the fog hides it.
+    float cullDistance = 0;
 
     const Mesh* mesh() const;
     Bounds bounds() const override;

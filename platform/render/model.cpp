@@ -219,6 +219,7 @@ void ModelRenderer::collect(const RenderView& view, std::vector<RenderItem>& out
         item.renderer = this;
         item.castShadows = castShadows && part.castShadows;
         item.receiveShadows = receiveShadows;
+        item.cullDistance = cullDistance;
         out.push_back(item);
     }
 }
@@ -254,7 +255,8 @@ void Model::describe(TypeBuilder<Model>& t) {
 void ModelRenderer::describe(TypeBuilder<ModelRenderer>& t) {
     t.field("model", &ModelRenderer::model)
         .field("castShadows", &ModelRenderer::castShadows)
-        .field("receiveShadows", &ModelRenderer::receiveShadows);
+        .field("receiveShadows", &ModelRenderer::receiveShadows)
+        .field("cullDistance", &ModelRenderer::cullDistance);
 }
 
 }  // namespace platform

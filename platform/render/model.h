@@ -112,6 +112,8 @@ public:
     Ref<Model> model;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Metres from the camera beyond which it is not drawn; 0: where the fog hides it.
+    float cullDistance = 0;
 
     // The material part slots draw with: this renderer's own, else the model's.
     const Material* slotMaterial(int slot) const;

@@ -24,6 +24,9 @@ class Texture;
 struct RenderView {
     const Camera* camera = nullptr;  // null for the shadow pass
     Vec3 position;
+    // Where the pass is seen from: the camera, or for the shadow pass the camera it covers
+    // (what detail levels are chosen by).
+    Vec3 eye;
     Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
     bool shadowPass = false;
 };
@@ -39,13 +42,21 @@ struct RenderItem {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;  // 0: the whole mesh
     Mat4 world;
+    // Many copies in one item (scattered props): `instanceCount` world matrices at `instances`
+    // stand in for `world`, and `bounds` covers them all. The matrices belong to the renderer
+    // and stay put until the frame is drawn.
+    const Mat4* instances = nullptr;
+    uint32_t instanceCount = 0;
     Bounds bounds;  // world space
     const Material* material = nullptr;  // null: plain white, lit
     const Renderer* renderer = nullptr;
     bool castShadows = true;
     bool receiveShadows = true;
-    // Kept regardless of the draw distance (terrain, the ground under everything).
+    // Kept regardless of the quality's draw distance (terrain, the ground under everything).
     bool ignoreDrawDistance = false;
+    // Not drawn when its box lies farther than this from the eye; 0: where the active fog hides
+    // it (RenderSettings::visibleDistance). Effects are left alone.
+    float cullDistance = 0;
     // Particles: drawn unlit with their own blending, after the opaque queue.
     bool effect = false;
     BlendMode effectBlend = BlendMode::Alpha;

@@ -52,6 +52,15 @@ float distanceTo(const Bounds& b, Vec3 p) {
     return Vec3::distance(closest, p);
 }
 
+// Appends the world matrices an item draws: its copies, or its one matrix.
+void appendInstances(std::vector<Mat4>& out, const RenderItem& it) {
+    if (it.instances) out.insert(out.end(), it.instances, it.instances + it.instanceCount);
+    else out.push_back(it.world);
+}
+
+// An item of copies with none to draw.
+bool drawsNothing(const RenderItem& it) { return it.instances && it.instanceCount == 0; }
+
 // Maps clip space -1..1 to texture space 0..1 on every axis.
 constexpr Mat4 kClipToTexture = Mat4::trs({0.5f, 0.5f, 0.5f}, Quat::identity(), {0.5f, 0.5f, 0.5f});
 
@@ -95,14 +104,19 @@ bool RenderSystem::renderShadows(const Camera& camera, const std::vector<Rendere
     view.shadowPass = true;
     view.forward = dir;
     view.position = center - dir * (radius + behind);
+    view.eye = eye;
     items_.clear();
     for (Renderer* r : renderers)
         if (camera.drawsLayer(r->gameObject().layer())) r->collect(view, items_);
     order_.clear();
     for (uint32_t k = 0; k < items_.size(); ++k) {
         const RenderItem& it = items_[k];
-        if (!it.castShadows || it.effect || !it.mesh || (it.material && it.material->transparent)) continue;
+        if (!it.castShadows || it.effect || !it.mesh || drawsNothing(it) || (it.material && it.material->transparent))
+            continue;
         if (!frustum.intersects(it.bounds)) continue;
+        // What the camera does not draw casts no shadow either (the shadow box itself ends
+        // shortly beyond the shadow distance).
+        if (it.cullDistance > 0 && distanceTo(it.bounds, view.eye) > it.cullDistance) continue;
         order_.push_back(k);
     }
     // Casters of one mesh range are one draw: sorted by it, grouped by it.
@@ -128,8 +142,8 @@ bool RenderSystem::renderShadows(const Camera& camera, const std::vector<Rendere
         d.triangleCount = first.indexCount ? first.indexCount / 3 : first.mesh->triangleCount();
         size_t j = k;
         for (; j < order_.size() && casterKey(order_[j]) == casterKey(order_[k]); ++j)
-            instances_.push_back(items_[order_[j]].world);
-        d.instanceCount = static_cast<uint32_t>(j - k);
+            appendInstances(instances_, items_[order_[j]]);
+        d.instanceCount = static_cast<uint32_t>(instances_.size() - d.firstInstance);
         commands_.push_back(d);
         stats_.triangles += static_cast<uint64_t>(d.triangleCount) * d.instanceCount;
         k = j;
@@ -166,6 +180,7 @@ struct RenderSystem::CameraFrame {
     FrameUniforms uniforms;
     const SkyMaterial* sky = nullptr;
     RenderView view;
+    float fogLimit = std::numeric_limits<float>::infinity();  // what the fog hides beyond
 };
 
 void RenderSystem::drawCamera(Camera& camera, const std::vector<Renderer*>& renderers, const FrameUniforms& base,
@@ -208,8 +223,10 @@ bool RenderSystem::beginCamera(Camera& camera, const FrameUniforms& base, const 
     u.sunSize = sky->sunSize;
     u.skyExponent = sky->exponent;
 
+    if (settings) f.fogLimit = settings->visibleDistance();
     f.view.camera = &camera;
     f.view.position = u.cameraPosition;
+    f.view.eye = u.cameraPosition;
     f.view.right = t.right();
     f.view.up = t.up();
     f.view.forward = t.forward();
@@ -230,8 +247,13 @@ void RenderSystem::cullItems(const CameraFrame& f) {
     transparent_.clear();
     for (uint32_t k = 0; k < items_.size(); ++k) {
         const RenderItem& it = items_[k];
-        if (!it.mesh || !frustum.intersects(it.bounds) ||
-            (!it.ignoreDrawDistance && distanceTo(it.bounds, f.view.position) > drawDistance)) {
+        bool drawn = it.mesh && !drawsNothing(it) && frustum.intersects(it.bounds);
+        if (drawn) {
+            const float d = distanceTo(it.bounds, f.view.position);
+            const float limit = it.cullDistance > 0 ? it.cullDistance : f.fogLimit;
+            drawn = (it.ignoreDrawDistance || d <= drawDistance) && (it.effect || d <= limit);
+        }
+        if (!drawn) {
             ++stats_.itemsCulled;
             continue;
         }
@@ -305,10 +327,10 @@ void RenderSystem::batchOpaque(const CameraFrame& f) {
         size_t j = k;
         for (; j < opaque_.size() && keys_[opaque_[j]] == keys_[i0]; ++j) {
             const RenderItem& it = items_[opaque_[j]];
-            instances_.push_back(it.world);
+            appendInstances(instances_, it);
             nearest = std::min(nearest, distanceTo(it.bounds, f.view.position));
         }
-        d.instanceCount = static_cast<uint32_t>(j - k);
+        d.instanceCount = static_cast<uint32_t>(instances_.size() - d.firstInstance);
         if (d.instanceCount > 1) ++stats_.instancedDraws;
         stats_.triangles += static_cast<uint64_t>(d.triangleCount) * d.instanceCount;
         commands_.push_back(d);
@@ -350,9 +372,9 @@ void RenderSystem::sortDraws(const CameraFrame& f) {
         d.receiveShadows = d.receiveShadows && !it.effect;
         d.fog = !(it.effect && it.effectBlend == BlendMode::Additive);
         d.firstInstance = static_cast<uint32_t>(instances_.size());
-        d.instanceCount = 1;
-        instances_.push_back(it.world);
-        stats_.triangles += d.triangleCount;
+        appendInstances(instances_, it);
+        d.instanceCount = static_cast<uint32_t>(instances_.size() - d.firstInstance);
+        stats_.triangles += static_cast<uint64_t>(d.triangleCount) * d.instanceCount;
         commands_.push_back(d);
     }
 }

@@ -1,5 +1,9 @@
 #include "platform/render/render_settings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/core/game_object.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
@@ -14,6 +18,14 @@ bool RenderSettings::applySkyPreset(const std::string& preset) {
     fogColor = sky->fogColor;
     ambientColor = sky->ambientColor;
     return true;
+}
+
+float RenderSettings::visibleDistance() const {
+    if (!fog) return std::numeric_limits<float>::infinity();
+    if (fogMode == FogMode::Linear) return std::max(fogEnd, fogStart + 1e-3f);
+    const float density = std::max(fogDensity, 1e-6f);
+    const float depth = std::log(255.0f);  // exp(-depth) = 1/255
+    return fogMode == FogMode::Exponential ? depth / density : std::sqrt(depth) / density;
 }
 
 RenderSettings* RenderSettings::active(const World& world) {

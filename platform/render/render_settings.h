@@ -39,6 +39,10 @@ public:
     // unknown name.
     bool applySkyPreset(const std::string& preset);
 
+    // How far surfaces stay visible through the fog: fogEnd for linear fog, else the distance
+    // where the fog leaves less than 1/255 of them; infinity with fog off.
+    float visibleDistance() const;
+
     // The first enabled settings of the world, or null.
     static RenderSettings* active(const World& world);
 

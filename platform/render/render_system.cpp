@@ -13,6 +13,7 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/scene/scene_manager.h"
 
 namespace platform {
 
@@ -177,10 +178,67 @@ FrameUniforms RenderSystem::baseUniforms(const RenderSettings* settings, const L
     return f;
 }
 
+int RenderSystem::uploadScene() {
+    std::vector<RenderItem> items;
+    RenderView view;  // no camera: nothing is left out for distance
+    world_.forEachObject([&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (const auto* r = dynamic_cast<const Renderer*>(c.get())) r->collect(view, items);
+    });
+    // Each kind of draw once, small, into a scratch target of the picture's format: drivers
+    // prepare some of their work at the first draw of a state (llvmpipe builds a shader variant
+    // per shader, texture and blend), and that too belongs behind the loading screen.
+    struct Kind {
+        ShaderKind shader;
+        GpuHandle texture;
+        bool transparent;
+        BlendMode blend;
+        int layers;
+        auto operator<=>(const Kind&) const = default;
+    };
+    std::vector<Kind> seen;
+    std::vector<DrawCommand> warm;
+    for (const RenderItem& it : items) {
+        if (!it.mesh) continue;
+        meshHandle(*it.mesh);
+        const BatchKey key = batchKey(it);  // resolves the material's texture
+        DrawCommand d = drawCommand(it, key);  // uploads the terrain's layers
+        const bool transparent = it.effect || (it.material && it.material->transparent);
+        if (transparent) {
+            d.blend = it.effect ? it.effectBlend : BlendMode::Alpha;
+            d.depthWrite = false;
+        }
+        const Kind kind{d.shader, d.texture, transparent, d.blend, d.layerCount};
+        if (std::find(seen.begin(), seen.end(), kind) != seen.end()) continue;
+        seen.push_back(kind);
+        d.firstInstance = 0;
+        d.instanceCount = 1;
+        warm.push_back(d);
+    }
+    if (!warm.empty() && !device_->isNull()) {
+        const int samples = std::clamp(quality_.msaaSamples, 1, device_->maxSamples());
+        const GpuHandle scratch = device_->createTarget({16, 16, true, true, samples, samples == 1, false});
+        PassDesc pass;
+        pass.target = scratch;
+        pass.width = pass.height = 16;
+        pass.clearColor = pass.clearDepth = true;
+        pass.frame = baseUniforms(RenderSettings::active(world_), Light::main(world_));
+        const Mat4 tiny = Mat4::scale({0.05f, 0.05f, 0.05f});  // in view of the identity camera
+        device_->submitPass(pass, warm, std::span<const Mat4>(&tiny, 1));
+        device_->destroyTarget(scratch);
+    }
+    return static_cast<int>(items.size());
+}
+
 void RenderSystem::render() {
     device_->beginFrame();
     stats_ = RenderStats{};
     ensureTargets();
+    if (SceneManager* scenes = SceneManager::current();
+        scenes && &scenes->world() == &world_ && scenes->sceneLoads() != uploadedLoads_) {
+        uploadedLoads_ = scenes->sceneLoads();
+        uploadScene();
+    }
 
     RenderRegistry& registry = RenderRegistry::of(world_);
     std::vector<Camera*> cameras;

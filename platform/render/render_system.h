@@ -123,6 +123,12 @@ public:
     // A texture reference or render texture name as drawn: 0 (white) when it names nothing.
     GpuHandle resolveTexture(const std::string& reference);
 
+    // Copies to the device every mesh and texture that the renderers of the running scene and
+    // the kept-alive objects draw, active or not, so that switching a part of the scene on later
+    // (the garage's showroom) costs no first uploads. The frame after each scene load does it
+    // by itself, before it draws: behind the loading screen. Answers the items looked at.
+    int uploadScene();
+
 private:
     // What tells opaque draws apart. Items with equal keys are drawn as one (instanced) draw,
     // and sorting by the key puts them side by side: the one key serves both, so the two can
@@ -194,6 +200,7 @@ private:
     std::unordered_map<std::string, const Texture*> textureNames_;
 
     RenderSystem* previous_ = nullptr;
+    uint64_t uploadedLoads_ = 0;  // the scene manager's loads whose scene was uploaded
 };
 
 // The union of the world bounds of every enabled renderer on the object and its active

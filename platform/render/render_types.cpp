@@ -15,6 +15,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scatter_renderer.h"
 #include "platform/render/sky.h"
 #include "platform/render/terrain.h"
 #include "platform/render/texture.h"
@@ -42,6 +43,7 @@ void registerRenderTypes(TypeRegistry& r) {
     r.component<MeshFilter>("MeshFilter");
     r.component<MeshRenderer, Renderer>("MeshRenderer");
     r.component<ModelRenderer, Renderer>("ModelRenderer");
+    r.component<ScatterRenderer, Renderer>("ScatterRenderer");
     r.record<TerrainLayer>("TerrainLayer");
     r.enumType<TerrainBlend>("TerrainBlend");
     r.component<Terrain, Renderer>("Terrain");

@@ -57,6 +57,7 @@ void SceneManager::replaceScene(const SceneData& data, int index) {
     world_.clearScene();
     world_.attachToScene(roots);
     world_.flushStarts();
+    ++sceneLoads_;
     log::info("scene '" + activeName_ + "' loaded");
 }
 

@@ -74,6 +74,8 @@ public:
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
 
     const std::string& activeSceneName() const { return activeName_; }
+    // Scenes built so far (each load that replaced the running scene).
+    uint64_t sceneLoads() const { return sceneLoads_; }
     int activeSceneIndex() const { return activeIndex_; }
 
     // Headless runs show background progress in fixed steps per frame, so runs repeat exactly.
@@ -97,6 +99,7 @@ private:
     std::string activeName_;
     int activeIndex_ = -1;
     int requested_ = -1;
+    uint64_t sceneLoads_ = 0;
     bool deterministic_ = false;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
     SceneManager* previous_ = nullptr;
