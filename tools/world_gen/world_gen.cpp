@@ -202,7 +202,10 @@ private:
         Json zone = object("WaterZone", 0, 0, 0, 0);
         zone["tag"] = "Water";
         zone["components"] = Json::array({trigger(vec(r * 1.4, 4, r * 1.4), vec(0, -1.2, 0))});
-        water["children"] = Json::array({std::move(zone)});
+        // A jetty from the south shore out over the water (its 10 m run along +Z).
+        Json jetty = object("Jetty", 0, -0.5, -(r + 6), 0);
+        jetty["components"] = Json::array({modelRenderer("world/jetty"), boxCollider(vec(2.6, 1.2, 10), vec(0, 0.6, 0))});
+        water["children"] = Json::array({std::move(zone), std::move(jetty)});
         return water;
     }
 
@@ -294,6 +297,8 @@ private:
         fields["castShadows"] = true;
         fields["receiveShadows"] = true;
         fields["cellSize"] = 64;
+        // Its own slots first, so the seasons' shared foliage reaches every copy.
+        for (const std::string& m : info.materials) fields["materials"].push_back("material:" + m);
         fields["instances"] = std::move(instances);
         o["components"] = Json::array({{{"type", "ScatterRenderer"}, {"fields", std::move(fields)}}});
         if (!info.collider.empty())
