@@ -125,7 +125,9 @@ TEST(JsonLinesTest, TheCommandLinePrintsTheLineOfARefusedValue) {
     std::string arg0 = "level_gen", arg1 = in, arg2 = out;
     char* argv[] = {arg0.data(), arg1.data(), arg2.data()};
     testing::internal::CaptureStderr();
-    const int rc = runExpander(3, argv, "level_gen", expandMissions);
+    const int rc = runExpander(3, argv, "level_gen", [](const std::string& text, const std::string& source) {
+        return expandMissions(text, source);
+    });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(err, "level_gen: " + in + ":3: /roadWidth: expected a number\n");
