@@ -47,7 +47,7 @@ fs::path makeContent(const Fixture& f, const std::string& name) {
             heights += (heights.empty() ? "" : ", ") + std::to_string(f.ground(4.0f * c - 32, 4.0f * r - 32));
     write(root / "terrains/ground.json", R"({"size": [64, 64], "resolution": 17, "heightScale": 1, "heights": [)" +
                                              heights + "]}");
-    fs::copy_file(fs::path(CC_CONTENT_DIR) / "vehicles/tanker.json", root / "vehicles/tanker.json",
+    fs::copy_file(fs::path(CC_CONTENT_DIR) / "vehicles/tanker_truck.json", root / "vehicles/tanker.json",
                   (fs::create_directories(root / "vehicles"), fs::copy_options::overwrite_existing));
     write(root / "prefabs/truck.json",
           R"({"name": "Truck", "tag": "Player", "components": [{"type": "Rigidbody"},

@@ -33,7 +33,8 @@
 //   the ground: its bounds' lowest point is at most kMaxSunken under the lowest ground and at
 //   most kMaxFloating over the highest ground under its footprint; a model drawn below its
 //   origin may go that much deeper (it is made to be set into the ground). A prop that rests on
-//   or hangs from a grounded one (their bounds within kTouching) is grounded too. An object, or anything below
+//   or hangs from a grounded one (their bounds within kTouching) is grounded too. A ScatterRenderer's
+//   copies are checked one by one: each copy's foot within the same limits of the ground under it. An object, or anything below
 //   an object, may float when it is tagged "coin" or "CheckPoint", is a trigger volume, carries
 //   a Checkpoint, a ParticleSystem or a Rigidbody (physics puts it down), or has one of the
 //   words Coin, Ring, Arrow, Pointer, Marker, Effect, Board, Sign, Banner, Lamp, Light, Beacon,
@@ -50,6 +51,7 @@ namespace platform {
 class AssetCache;
 class ContentFiles;
 struct ObjectData;
+class ScatterRenderer;
 struct SceneData;
 }  // namespace platform
 
@@ -102,6 +104,8 @@ private:
     void checkGeometry(platform::AssetCache& assets, const platform::SceneData& data);
     void checkRoutes(const platform::SceneData& data, const SceneGeometry& geometry, const SceneLayout& layout);
     void checkGround(const platform::SceneData& data, const SceneGeometry& geometry, const SceneLayout& layout);
+    void checkScattered(const platform::SceneData& data, const SceneGeometry& geometry, const SceneLayout& layout,
+                        int index, const platform::ScatterRenderer& scatter);
 
     std::filesystem::path root_;
     std::vector<ContentProblem> problems_;

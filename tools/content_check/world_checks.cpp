@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/scatter_renderer.h"
 #include "platform/scene/scene_error.h"
 #include "tools/content_check/content_checker.h"
 #include "tools/content_check/scene_layout.h"
@@ -97,6 +98,32 @@ void ContentChecker::checkGeometry(platform::AssetCache& assets, const platform:
     }
 }
 
+void ContentChecker::checkScattered(const platform::SceneData& data, const SceneGeometry& geometry,
+                                    const SceneLayout& layout, int index, const platform::ScatterRenderer& scatter) {
+    const platform::GameObject& o = *geometry.object(index);
+    const std::vector<const SceneGeometry::Ground*> grounds =
+        layout.grounds(geometry, layout.envShownWith(index), layout.levelOf[static_cast<size_t>(index)]);
+    // A model drawn below its origin is made to be set into the ground that deep.
+    const float planted = scatter.model ? std::max(0.0f, -scatter.model->bounds().min().y) : 0.0f;
+    for (size_t k = 0; k < scatter.instances.size(); ++k) {
+        const platform::ScatterInstance& copy = scatter.instances[k];
+        const platform::Vec3 at = o.transform().transformPoint(copy.position);
+        float ground = 0;
+        if (!SceneGeometry::heightAt(grounds, at.x, at.z, ground)) continue;
+        ++checks;
+        const float sunk = kMaxSunken + planted * copy.scale;
+        std::string what;
+        if (at.y < ground - sunk)
+            what = "below the terrain: its foot is " + metres(ground - at.y) + " under the ground (at most " +
+                   metres(sunk) + ")";
+        else if (at.y > ground + kMaxFloating)
+            what = "floating: its foot is " + metres(at.y - ground) + " over the ground (at most " +
+                   metres(kMaxFloating) + ")";
+        if (!what.empty())
+            problems_.push_back({data.file, pathOf(data, index) + " copy " + std::to_string(k), what});
+    }
+}
+
 void ContentChecker::checkGround(const platform::SceneData& data, const SceneGeometry& geometry,
                                  const SceneLayout& layout) {
     std::vector<char> drawnAbove(data.objects.size(), 0);
@@ -122,6 +149,11 @@ void ContentChecker::checkGround(const platform::SceneData& data, const SceneGeo
         drawnAbove[k] = drawn || (parent >= 0 && drawnAbove[parent]);
         if (!top) continue;
         ++objects;
+        if (const auto* scatter = geometry.object(index)->getComponent<platform::ScatterRenderer>()) {
+            // Its bounds span a whole zone: each copy stands on the ground under it instead.
+            checkScattered(data, geometry, layout, index, *scatter);
+            continue;
+        }
 
         platform::Bounds b = own;
         std::vector<int> below = children[k];

@@ -96,6 +96,7 @@ Json planCompactLevel(const Json& line, int level, uint64_t seed, const std::vec
     // The events first: every one gets a leg of its own, pinned or chosen.
     Json events = Json::array();
     std::vector<int> busy;
+    std::vector<int> hazardFree;  // legs no hazard may go beside
     bool hookup = false, pickup = false;
     const Json list = line.value("events", Json::array());
     if (!list.is_array()) fail(where + "/events", "expected a list of event kinds or {\"kind\": ..., \"leg\": ...}");
@@ -123,6 +124,9 @@ Json planCompactLevel(const Json& line, int level, uint64_t seed, const std::vec
         busy.push_back(leg);
         if (kind == "pickup" && !ev.contains("dropLeg")) ev["dropLeg"] = legCount - 1;
         if (kind == "pickup") busy.push_back(ev["dropLeg"].get<int>());
+        // The leg after a hookup starts where the cut-scene leaves the truck, beside the road:
+        // no pond or pit on it.
+        if (kind == "hookup" && leg + 1 < legCount) hazardFree.push_back(leg + 1);
         if (kind == "hookup") {
             if (hookup && !ev.contains("second")) ev["second"] = true;
             hookup = true;
@@ -145,7 +149,9 @@ Json planCompactLevel(const Json& line, int level, uint64_t seed, const std::vec
     {
         std::vector<int> free;
         for (int k = 0; k < legCount; ++k)
-            if (std::find(busy.begin(), busy.end(), k) == busy.end() && k != flight) free.push_back(k);
+            if (std::find(busy.begin(), busy.end(), k) == busy.end() && k != flight &&
+                std::find(hazardFree.begin(), hazardFree.end(), k) == hazardFree.end())
+                free.push_back(k);
         for (int h = 0; h < hazardCount && !free.empty(); ++h) {
             const size_t pick = static_cast<size_t>(rng.below(static_cast<int>(free.size())));
             (h % 2 ? pits : water).push_back(free[pick]);

@@ -104,7 +104,7 @@ private:
 const char* const kLandmarkKinds[] = {"refinery", "trailerYard", "parkingLot", "farm", "town"};
 // The flat ground each landmark stands on.
 double landmarkRadius(const std::string& kind) {
-    if (kind == "refinery") return 55;
+    if (kind == "refinery") return 64;
     if (kind == "town") return 60;
     if (kind == "farm") return 45;
     return 32;

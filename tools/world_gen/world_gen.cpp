@@ -391,6 +391,7 @@ private:
                 g["children"].push_back(std::move(c));
             } else if (kind == "snowman") {
                 Json s = propAt(f, name, "sphere", 1.6, 1.6, 1.6, "world_snow", side, 0, 0);
+                s["transform"]["position"][1] = r2(ground_.heightAt(p.x, p.z) + 0.8);
                 Json head = object("Head", 0, 1.2, 0, 0);
                 head["components"] = mesh("sphere", vec(1, 1, 1), "world_snow");
                 Json nose = object("Nose", 0, 1.2, 0.5, 0);
