@@ -11,6 +11,9 @@
 //                                  recorded frame of it (the same passes, draws, sprites and
 //                                  copies fed by plain GL calls), alternating frame by frame.
 //
+//   BM_GameplayAtScale/<percent>   the engine's frame at quality 2 with another render scale,
+//                                  to weigh the scales against each other.
+//
 // Counters: engine_ms and bare_ms (medians), engine_p95_ms, ratio (engine / bare), draws,
 // triangles, sprite_draws, scene_w and scene_h (the 3D picture's size at the level's render
 // scale). Goals at quality 2: median frame <= 16.7 ms, ratio <= 1.25.
@@ -170,5 +173,28 @@ void BM_GameplayOverBare(benchmark::State& state) {
     state.counters["scene_h"] = render.sceneHeight();
 }
 BENCHMARK(BM_GameplayOverBare)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_GameplayAtScale(benchmark::State& state) {
+    Drive* d = drive();
+    if (!d->session) {
+        state.SkipWithError(("no driving frame: " + d->error).c_str());
+        return;
+    }
+    platform::Application::SetQualityLevel(2);
+    d->session->render().setRenderScale(static_cast<float>(state.range(0)) / 100);
+    for (int k = 0; k < 30; ++k) d->engineFrame();
+    std::vector<double> engine;
+    for (auto _ : state) {
+        const double t0 = now();
+        d->engineFrame();
+        engine.push_back(now() - t0);
+    }
+    state.counters["engine_ms"] = percentile(engine, 0.5) * 1000;
+    state.counters["engine_p95_ms"] = percentile(engine, 0.95) * 1000;
+    state.counters["scene_w"] = d->session->render().sceneWidth();
+    state.counters["scene_h"] = d->session->render().sceneHeight();
+    platform::Application::SetQualityLevel(2);  // the level's own scale again
+}
+BENCHMARK(BM_GameplayAtScale)->Arg(50)->Arg(67)->Arg(75)->Arg(85)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

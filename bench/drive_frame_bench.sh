@@ -50,6 +50,7 @@ for threads in "" 2; do
   [[ -n "$threads" ]] && run_env=(LP_NUM_THREADS="$threads")
   bare_json="$work/bare_$label.json"
   env "${run_env[@]}" "$build/bench/bench_gameplay_frame" --benchmark_min_time=3 --benchmark_format=json \
+    --benchmark_filter=BM_GameplayOverBare \
     >"$bare_json" 2>"$work/bare_$label.err" || { echo "bench_gameplay_frame failed:"; cat "$work/bare_$label.err"; }
   echo
   echo "LP_NUM_THREADS=$label"
@@ -69,7 +70,8 @@ path, q, median, p95, count = sys.argv[1:]
 bench = {}
 try:
     for b in json.load(open(path)).get("benchmarks", []):
-        if b.get("name", "").endswith("/" + q):
+        # BM_GameplayOverBare/<quality>[/min_time:...]
+        if b.get("name", "").split("/")[1:2] == [q]:
             bench = b
 except (OSError, ValueError):
     pass
