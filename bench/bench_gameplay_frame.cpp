@@ -14,7 +14,8 @@
 //   BM_GameplayAtScale/<percent>   the engine's frame at quality 2 with another render scale,
 //                                  to weigh the scales against each other.
 //
-// Counters: engine_ms and bare_ms (medians), engine_p95_ms, ratio (engine / bare), draws,
+// Counters: engine_ms and bare_ms (medians, without the swap), swap_ms (the swap after the
+// engine's frame), engine_p95_ms, ratio (engine / bare), draws,
 // triangles, sprite_draws, scene_w and scene_h (the 3D picture's size at the level's render
 // scale). Goals at quality 2: median frame <= 16.7 ms, ratio <= 1.25.
 
@@ -150,17 +151,22 @@ void BM_GameplayOverBare(benchmark::State& state) {
     BareLoop bare(d->device->gl(), std::move(d->device->ops));
     d->device->ops.clear();
 
-    std::vector<double> engine, plain;
+    std::vector<double> engine, plain, swaps;
     for (auto _ : state) {
         double t0 = now();
         d->engineFrame();
         engine.push_back(now() - t0);
+        t0 = now();
+        d->window->swap();
+        swaps.push_back(now() - t0);
         t0 = now();
         bare.frame();
         glFinish();
         plain.push_back(now() - t0);
     }
     const double e = percentile(engine, 0.5), b = percentile(plain, 0.5);
+    // What showing a finished frame in the window costs on top (the game swaps every frame).
+    state.counters["swap_ms"] = percentile(swaps, 0.5) * 1000;
     const platform::RenderSystem& render = d->session->render();
     state.counters["engine_ms"] = e * 1000;
     state.counters["engine_p95_ms"] = percentile(engine, 0.95) * 1000;

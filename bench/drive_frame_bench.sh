@@ -6,11 +6,12 @@
 #           the frames of that stretch as the player sees them (the game's frame, the drawing
 #           and the swap; --frame-times);
 #   engine  the same driving frame in bench/bench_gameplay_frame (no swap, glFinish), and
-#   bare    the bare GLES replay of one recorded frame of it, with engine / bare and game / bare.
+#   bare    the bare GLES replay of one recorded frame of it, with engine / bare, and the game
+#           against the replay plus one swap (swap: what showing a frame in the window costs).
 # All of it twice: LP_NUM_THREADS unset (llvmpipe takes every core) and LP_NUM_THREADS=2.
 #
 #   bench/drive_frame_bench.sh [SECONDS]   (default 20; builds build/release first)
-# Goals at quality 2: game median <= 16.7 ms and <= 1.25 x the bare replay.
+# Goals at quality 2: game median <= 16.7 ms and <= 1.25 x the bare replay (with its swap).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -54,7 +55,8 @@ for threads in "" 2; do
     >"$bare_json" 2>"$work/bare_$label.err" || { echo "bench_gameplay_frame failed:"; cat "$work/bare_$label.err"; }
   echo
   echo "LP_NUM_THREADS=$label"
-  printf '  %-7s %-9s %-13s %-8s %-9s %-9s %-12s %-12s %s\n' quality scene "game median" "game p95" "engine" "bare" "engine/bare" "game/bare" frames
+  printf '  %-7s %-9s %-13s %-8s %-7s %-7s %-6s %-12s %-17s %s\n' quality scene "game median" "game p95" engine bare swap \
+    "engine/bare" "game/(bare+swap)" frames
   for q in 0 1 2 3; do
     sed -e "s/^prefs set Quality int .*/prefs set Quality int $q/" -e "${line}s/.*/run $seconds/" "$script" >"$work/drive_$q.scn"
     rm -rf "$work/data_$q"
@@ -75,7 +77,7 @@ try:
             bench = b
 except (OSError, ValueError):
     pass
-engine, bare = bench.get("engine_ms"), bench.get("bare_ms")
+engine, bare, swap = bench.get("engine_ms"), bench.get("bare_ms"), bench.get("swap_ms")
 scene = "%dx%d" % (bench["scene_w"], bench["scene_h"]) if "scene_w" in bench else "n/a"
 fmt = lambda v: "%.2f" % v if isinstance(v, (int, float)) else "n/a"
 try:
@@ -83,11 +85,12 @@ try:
 except ValueError:
     game = None
 ratio = lambda a, b: "%.2f" % (a / b) if a is not None and b else "n/a"
-print("  %-7s %-9s %-13s %-8s %-9s %-9s %-12s %-12s %s" % (
-    q, scene, (median + " ms") if game is not None else "n/a", p95, fmt(engine), fmt(bare),
-    ratio(engine, bare), ratio(game, bare), count))
+shown = bare + swap if bare is not None and swap is not None else None
+print("  %-7s %-9s %-13s %-8s %-7s %-7s %-6s %-12s %-17s %s" % (
+    q, scene, (median + " ms") if game is not None else "n/a", p95, fmt(engine), fmt(bare), fmt(swap),
+    ratio(engine, bare), ratio(game, shown), count))
 PY
   done
 done
 echo
-echo "goals at quality 2: game median <= 16.7 ms, game / bare <= 1.25"
+echo "goals at quality 2: game median <= 16.7 ms, game / (bare + swap) <= 1.25"
