@@ -10,6 +10,7 @@ const char* usageText() {
            "                     [--seconds S] [--seed N] [--scene NAME|INDEX] [--log-level LEVEL]\n"
            "                     [--fullscreen] [--vsync on|off] [--size WxH]\n"
            "                     [--screenshot FILE.png [--screenshot-frames N]] [--report-first-frame]\n"
+           "                     [--frame-times FILE]\n"
            "                     [--level N] [--series 0|1] [--vehicle V] [--mode free|challange]\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
@@ -31,6 +32,9 @@ const char* usageText() {
            "                  (default 5, at most 1000000), then exit; F12 in play writes\n"
            "                  screenshot-N.png to the data folder\n"
            "  --report-first-frame  print how long after the start the first frame was shown\n"
+           "  --frame-times F write every frame shown in the window to F when the run ends, one\n"
+           "                  line each: the script line that ran it (0 without a script) and its\n"
+           "                  time in milliseconds (the game's frame, the drawing and the swap)\n"
            "  --level N       the level to play (1 or more)\n"
            "  --series 0|1    its series: 0 the ground missions, 1 the winged missions\n"
            "  --vehicle V     the vehicle: an index into the gameplay scene's vehicle list, from 0\n"
@@ -224,6 +228,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mode = *v;
         } else if (arg == "--report-first-frame") {
             o.reportFirstFrame = true;
+        } else if (arg == "--frame-times") {
+            auto v = value("--frame-times");
+            if (!v || refuseEmpty("--frame-times", *v, "a file name", error)) return std::nullopt;
+            o.frameTimes = *v;
         } else {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;

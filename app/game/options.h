@@ -31,6 +31,7 @@ struct Options {
     int screenshotFrames = 5;       // --screenshot-frames N
     std::string scene;              // --scene NAME|INDEX: the first scene instead of index 0
     bool reportFirstFrame = false;  // --report-first-frame: print when the first frame was shown
+    std::string frameTimes;         // --frame-times FILE: every shown frame's time, written at the end
 
     // The level to play, as the menu would hand it over; stored before the first scene loads.
     std::optional<int> level;        // --level N: 1 or more

@@ -11,6 +11,7 @@
 #include "app/scenario/script.h"
 #include "app/window/event_router.h"
 #include "app/window/frame_loop.h"
+#include "app/window/frame_time_log.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/process_clock.h"
 #include "app/window/ui_bridge.h"
@@ -94,6 +95,7 @@ public:
         // Frames that change the scene (and the first after it) are counted apart: a load is
         // a known pause, a hitch anywhere else is not.
         FrameRecord anyFrame, outsideLoads;
+        FrameTimeLog frameTimes(options_.frameTimes);
         int sceneBefore = -1, framesSinceLoad = 2;
         scenario::Runner* running = nullptr;
         auto last = std::chrono::steady_clock::now();
@@ -117,6 +119,7 @@ public:
             sceneBefore = scene;
             anyFrame.add(ms, line);
             if (framesSinceLoad > 1) outsideLoads.add(ms, line);
+            frameTimes.add(line, ms);
         };
         auto writePicture = [&](const std::string& file, std::string& error) {
             const bool written = writeScreenshot(session.render(), file, error);
@@ -135,6 +138,11 @@ public:
         line << "longest frame: " << anyFrame.longestMs << " ms (line " << anyFrame.line << "); outside scene loads "
              << outsideLoads.longestMs << " ms (line " << outsideLoads.line << ") of " << script.file;
         out_ << line.str() << "\n";
+        std::string error;
+        if (!frameTimes.write(error)) {
+            err_ << "crude-courier: " << error << "\n";
+            return code == 0 ? 1 : code;
+        }
         return code;
     }
 
@@ -170,6 +178,8 @@ public:
         FramePacer pacer(options_.vsync ? 1.0 / window_.refreshRate() : 0.0);
         bool screenshotNow = false;
         int code = 0;
+        FrameTimeLog frameTimes(options_.frameTimes);
+        double frameStarted = steadySeconds();
         // Reading stops at a quit.
         auto handle = [&](const platform::SystemEvent& e) {
             return !act(router.handle(e, steadySeconds()), screenshotNow);
@@ -198,6 +208,9 @@ public:
             bridge.submit(session.ui().drawList(), session.ui().fonts(), session.render().sprites());
             session.render().present(drawable.width, drawable.height);
             window_.swap();
+            const double shownAt = steadySeconds();
+            frameTimes.add(0, (shownAt - frameStarted) * 1000);
+            frameStarted = shownAt;
             const int64_t shown = frames.framesRun();
             if (shown == 1) firstFrame();
 
@@ -221,6 +234,11 @@ public:
             if (options_.secondsGiven && session.world().clock().realtime >= options_.seconds) break;
         }
         report(frames, session);
+        std::string error;
+        if (!frameTimes.write(error)) {
+            err_ << "crude-courier: " << error << "\n";
+            code = 1;
+        }
         return code;
     }
 

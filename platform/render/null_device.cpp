@@ -96,13 +96,13 @@ void NullDevice::submitPass(const PassDesc& pass, std::span<const DrawCommand> d
     }
 }
 
-void NullDevice::submitSprites(GpuHandle target, int, int, std::span<const SpriteVertex> vertices,
+void NullDevice::submitSprites(GpuHandle target, int width, int height, std::span<const SpriteVertex> vertices,
                                std::span<const SpriteDraw> draws) {
     const uint32_t base = static_cast<uint32_t>(frame_.spriteVertices.size());
     frame_.spriteVertices.insert(frame_.spriteVertices.end(), vertices.begin(), vertices.end());
     for (SpriteDraw d : draws) {
         d.firstVertex += base;
-        frame_.sprites.push_back({target, d});
+        frame_.sprites.push_back({target, d, width, height});
     }
 }
 

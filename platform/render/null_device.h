@@ -36,6 +36,7 @@ public:
     struct SpriteRecord {
         GpuHandle target = 0;
         SpriteDraw draw;
+        int width = 0, height = 0;  // the pixels the sprites were laid out in
     };
     struct BlitRecord {
         GpuHandle from = 0, to = 0;

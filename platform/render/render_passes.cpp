@@ -199,8 +199,8 @@ bool RenderSystem::beginCamera(Camera& camera, const FrameUniforms& base, const 
     f.camera = &camera;
     f.targetTexture = camera.targetTexture.get();
     f.target = f.targetTexture ? renderTextureTarget(*f.targetTexture) : scene_;
-    const int tw = f.targetTexture ? f.targetTexture->width() : width_;
-    const int th = f.targetTexture ? f.targetTexture->height() : height_;
+    const int tw = f.targetTexture ? f.targetTexture->width() : sceneWidth_;
+    const int th = f.targetTexture ? f.targetTexture->height() : sceneHeight_;
     camera.pixelRect(tw, th, f.x, f.y, f.width, f.height);
     if (f.width <= 0 || f.height <= 0) return false;
 
@@ -208,7 +208,9 @@ bool RenderSystem::beginCamera(Camera& camera, const FrameUniforms& base, const 
     FrameUniforms& u = f.uniforms;
     u = base;
     u.view = camera.viewMatrix();
-    u.projection = camera.projectionMatrix(static_cast<float>(f.width) / f.height);
+    // The picture's own shape, not the rounded scaled one: the upscale stretches it back.
+    const float aspect = f.targetTexture ? static_cast<float>(f.width) / f.height : camera.aspect(width_, height_);
+    u.projection = camera.projectionMatrix(aspect);
     u.viewProjection = u.projection * u.view;
     u.cameraPosition = t.position();
     const SkyMaterial* sky = nullptr;

@@ -29,10 +29,20 @@ uint8_t byteOf(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 }  // namespace
 
 QualitySettings qualitySettings(int level) {
+    // The render scale buys the most on a software rasteriser, whose cost follows the pixels
+    // shaded; multisampling is only worth it at full size.
     static const QualitySettings kLevels[] = {
-        {0, 0, 300, 1}, {1, 512, 400, 1}, {2, 1024, 600, 1}, {3, 1024, 800, 2}, {4, 2048, 1000, 4}, {5, 4096, 1500, 4},
+        {0, 0, 300, 1, 0.5f},     {1, 512, 400, 1, 0.67f},  {2, 1024, 600, 1, 0.75f},
+        {3, 1024, 800, 2, 1.0f},  {4, 2048, 1000, 4, 1.0f}, {5, 4096, 1500, 4, 1.0f},
     };
     return kLevels[std::clamp(level, 0, 5)];
+}
+
+int renderScaleSide(int side, float scale) {
+    side = std::max(1, side);
+    if (!(scale < 1)) return side;  // 1, more, or not a number: full size
+    const long scaled = std::lround(static_cast<double>(side) * std::max(0.0f, scale));
+    return static_cast<int>(std::clamp<long>(scaled, 1, side));
 }
 
 RenderSystem::RenderSystem(World& world, std::unique_ptr<RenderDevice> device, int width, int height)
@@ -59,27 +69,35 @@ void RenderSystem::resize(int width, int height) {
 void RenderSystem::setQualityLevel(int level) { quality_ = qualitySettings(level); }
 
 void RenderSystem::releaseTargets() {
-    for (GpuHandle* h : {&scene_, &output_, &shadow_})
+    for (GpuHandle* h : {&scene_, &resolved_, &output_, &shadow_})
         if (*h) device_->destroyTarget(*h), *h = 0;
     shadowSize_ = 0;
     targetsWidth_ = targetsHeight_ = targetsSamples_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
 }
 
 void RenderSystem::ensureTargets() {
     const int samples = std::clamp(quality_.msaaSamples, 1, device_->maxSamples());
-    if (!scene_ || targetsWidth_ != width_ || targetsHeight_ != height_ || targetsSamples_ != samples) {
-        if (scene_) device_->destroyTarget(scene_);
-        if (output_) device_->destroyTarget(output_);
-        scene_ = device_->createTarget({width_, height_, true, true, samples, samples == 1, false});
+    const int sw = sceneWidth(), sh = sceneHeight();
+    if (!scene_ || targetsWidth_ != width_ || targetsHeight_ != height_ || targetsSamples_ != samples ||
+        sceneWidth_ != sw || sceneHeight_ != sh) {
+        for (GpuHandle* h : {&scene_, &resolved_, &output_})
+            if (*h) device_->destroyTarget(*h), *h = 0;
+        scene_ = device_->createTarget({sw, sh, true, true, samples, samples == 1, false});
         output_ = device_->createTarget({width_, height_, true, false, 1, true, false});
+        // A multisampled picture resolves only at its own size: through a plain one when scaled.
+        if (samples > 1 && (sw != width_ || sh != height_))
+            resolved_ = device_->createTarget({sw, sh, true, false, 1, true, false});
         targetsWidth_ = width_;
         targetsHeight_ = height_;
         targetsSamples_ = samples;
+        sceneWidth_ = sw;
+        sceneHeight_ = sh;
         // A new picture starts black rather than with whatever the memory held.
         PassDesc clear;
         clear.target = scene_;
-        clear.width = width_;
-        clear.height = height_;
+        clear.width = sw;
+        clear.height = sh;
         clear.clearColor = clear.clearDepth = true;
         device_->submitPass(clear, {}, {});
         ++pictureVersion_;
@@ -276,18 +294,27 @@ void RenderSystem::compose() {
     if (composedPicture_ == pictureVersion_ && composedSprites_ == sprites_.revision()) {
         if (outputBehind_) {
             // Presented straight to the window: make output_ show the same.
-            device_->blit(scene_, width_, height_, output_, width_, height_);
+            copyPicture(output_, width_, height_);
             device_->submitSprites(output_, width_, height_, spriteVertices_, spriteDraws_);
             outputBehind_ = false;
         }
         return;
     }
-    device_->blit(scene_, width_, height_, output_, width_, height_);
+    copyPicture(output_, width_, height_);
     buildSprites();
     device_->submitSprites(output_, width_, height_, spriteVertices_, spriteDraws_);
     composedPicture_ = pictureVersion_;
     composedSprites_ = sprites_.revision();
     outputBehind_ = false;
+}
+
+void RenderSystem::copyPicture(GpuHandle to, int toWidth, int toHeight) {
+    if (resolved_) {
+        device_->blit(scene_, sceneWidth_, sceneHeight_, resolved_, sceneWidth_, sceneHeight_);
+        device_->blit(resolved_, sceneWidth_, sceneHeight_, to, toWidth, toHeight);
+    } else {
+        device_->blit(scene_, sceneWidth_, sceneHeight_, to, toWidth, toHeight);
+    }
 }
 
 void RenderSystem::buildSprites() {
@@ -350,15 +377,15 @@ void RenderSystem::present(int windowWidth, int windowHeight) {
     windowHeight = std::max(1, windowHeight);
     ensureTargets();
     if (targetsSamples_ == 1 && windowWidth == width_ && windowHeight == height_) {
-        // Nothing to resolve or scale: the picture and the sprites go straight to the window,
-        // one full-screen copy instead of two (a lot on a software rasteriser). output_ is
-        // brought up to date only if readPixels() asks for it.
+        // Nothing to resolve: the picture (upscaled by the copy at a render scale below 1) and
+        // the sprites go straight to the window, one full-screen copy instead of two (a lot on
+        // a software rasteriser). output_ is brought up to date only if readPixels() asks.
         if (composedPicture_ != pictureVersion_ || composedSprites_ != sprites_.revision()) {
             buildSprites();
             composedPicture_ = pictureVersion_;
             outputBehind_ = true;
         }
-        device_->blit(scene_, width_, height_, 0, windowWidth, windowHeight);
+        copyPicture(0, windowWidth, windowHeight);
         device_->submitSprites(0, width_, height_, spriteVertices_, spriteDraws_);
     } else {
         compose();

@@ -8,12 +8,14 @@
 //   // on a size change: render.resize(w, h); for a screenshot: render.readPixels();
 //
 // render() draws every enabled camera of the world, in order of depth, into an offscreen
-// picture of width x height (cameras with a target texture draw into that texture instead).
+// picture of width x height times the quality's render scale (cameras with a target texture
+// draw into that texture instead).
 // When no enabled camera draws into the picture in a frame it keeps the previous one, so
 // disabling the driving camera freezes the view. present() copies the picture to the window's
-// default framebuffer (scaled to the size given) with the sprite batch drawn over it, then
-// empties the batch. readPixels() answers the same picture, sprites included, as RGBA bytes,
-// top row first.
+// default framebuffer (scaled to the size given, filtered linearly) with the sprite batch drawn
+// over it at full resolution, then empties the batch. readPixels() answers the same picture at
+// width x height, sprites included, as RGBA bytes, top row first. Sprites and pointers stay in
+// width x height pixels whatever the render scale.
 //
 // Per camera: renderers on layers outside its culling mask, outside its view or farther than
 // the quality's draw distance are left out; opaque draws are grouped by shader, material and
@@ -60,9 +62,15 @@ struct QualitySettings {
     int shadowMapSize = 1024;  // 0: no shadows
     float drawDistance = 800;  // metres
     int msaaSamples = 2;       // 1: none
+    float renderScale = 1;     // the 3D picture's side over the window's (1: full size)
 };
-// Levels 0 (fastest: no shadows, no multisampling) to 5 (best); others are clamped.
+// Levels 0 (fastest: no shadows, no multisampling, a half-size 3D picture) to 5 (best); others
+// are clamped.
 QualitySettings qualitySettings(int level);
+
+// The side of the 3D picture for a picture side at a render scale: the nearest whole pixel, at
+// least 1 and never more than the side itself.
+int renderScaleSide(int side, float scale);
 
 struct RenderStats {
     int camerasDrawn = 0;     // cameras that drew this frame (into the picture or a texture)
@@ -95,9 +103,16 @@ public:
     void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
+    // What cameras draw into: the picture's size at the quality's render scale.
+    int sceneWidth() const { return renderScaleSide(width_, quality_.renderScale); }
+    int sceneHeight() const { return renderScaleSide(height_, quality_.renderScale); }
 
+    // Also sets the level's render scale.
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_.level; }
+    // Another render scale for the current level, until the level is set again (benchmarks
+    // that weigh scales against each other).
+    void setRenderScale(float scale) { quality_.renderScale = scale; }
     const QualitySettings& quality() const { return quality_; }
 
     // Where texture files named by materials are read from (optional: generator names and
@@ -165,6 +180,8 @@ private:
     BatchKey batchKey(const RenderItem& item);
     DrawCommand drawCommand(const RenderItem& item, const BatchKey& key);
     void compose();
+    // The 3D picture onto `to` (0: the window) at that size, resolved and scaled as needed.
+    void copyPicture(GpuHandle to, int toWidth, int toHeight);
     void buildSprites();
 
     World& world_;
@@ -175,10 +192,12 @@ private:
     SpriteBatch sprites_;
     RenderStats stats_;
 
-    GpuHandle scene_ = 0;    // what cameras draw into (multisampled at some levels)
+    GpuHandle scene_ = 0;    // what cameras draw into (multisampled at some levels), scaled
+    GpuHandle resolved_ = 0; // a multisampled scaled picture resolved at its size, to be scaled
     GpuHandle output_ = 0;   // the picture with the sprites, as presented
     GpuHandle shadow_ = 0;
     int targetsWidth_ = 0, targetsHeight_ = 0, targetsSamples_ = 0, shadowSize_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;  // scene_'s size
 
     uint64_t pictureVersion_ = 0;   // bumped when a camera draws into the picture
     uint64_t composedPicture_ = ~0ull;

@@ -25,7 +25,8 @@ std::string describe(const Options& o) {
       << " seed=" << o.seed << " help=" << o.help << " fullscreen=" << o.fullscreen << " vsync=" << o.vsync
       << " size=" << o.width << "x" << o.height << " screenshot=" << o.screenshot
       << " screenshotFrames=" << o.screenshotFrames << " scene=" << o.scene
-      << " reportFirstFrame=" << o.reportFirstFrame << " logLevel=" << static_cast<int>(o.logLevel);
+      << " reportFirstFrame=" << o.reportFirstFrame << " frameTimes=" << o.frameTimes
+      << " logLevel=" << static_cast<int>(o.logLevel);
     auto given = [&s](const char* name, const auto& v) {
         s << " " << name << "=";
         if (v) s << *v; else s << "-";
@@ -94,7 +95,7 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
         {"the largest seed", {"--seed", "18446744073709551615"}, [](Options& o) { o.seed = UINT64_MAX; }},
         {"every window option",
          {"--fullscreen", "--vsync", "off", "--size", "800x600", "--screenshot", "/tmp/a.png", "--screenshot-frames",
-          "12", "--scene", "MenuScene", "--report-first-frame", "--seconds", "2"},
+          "12", "--scene", "MenuScene", "--report-first-frame", "--seconds", "2", "--frame-times", "/tmp/f.txt"},
          [](Options& o) {
              o.fullscreen = true;
              o.vsync = false;
@@ -104,6 +105,7 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
              o.screenshotFrames = 12;
              o.scene = "MenuScene";
              o.reportFirstFrame = true;
+             o.frameTimes = "/tmp/f.txt";
              o.seconds = 2;
              o.secondsGiven = true;
          }},
@@ -182,6 +184,8 @@ TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
         {{"--screenshot-frames", "five"}, "five"},
         {{"--screenshot-frames", "-2"}, "-2"},
         {{"--screenshot", ""}, "--screenshot"},
+        {{"--frame-times", ""}, "--frame-times needs a file name"},
+        {{"--frame-times"}, "--frame-times needs a value"},
         {{"--scene", ""}, "--scene"},
         {{"--headless", "--bogus"}, "--bogus"},
         {{"--log-level", "loud"}, "loud"},
@@ -215,7 +219,7 @@ TEST(OptionsTest, TheUsageListsEveryOption) {
     const std::string usage = usageText();
     for (const char* o : {"--headless", "--script", "--data-dir", "--content", "--seconds", "--seed", "--scene",
                           "--fullscreen", "--vsync", "--size", "--screenshot", "--screenshot-frames",
-                          "--report-first-frame", "--level", "--series", "--vehicle", "--mode", "challange"})
+                          "--report-first-frame", "--frame-times", "--level", "--series", "--vehicle", "--mode", "challange"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 

@@ -62,6 +62,18 @@ TEST_F(SessionTest, TheRendererAndTheUiTakeTheScreenSize) {
     session.resizeScreen(1024, 768);
     EXPECT_EQ(session.render().height(), 768);
     EXPECT_EQ(session.ui().screenSize().x, 1024);
+
+    // At a render scale the 3D picture shrinks; the UI and its pointers stay in window pixels.
+    platform::Application::SetQualityLevel(0);
+    EXPECT_EQ(session.render().sceneWidth(), 512);
+    EXPECT_EQ(session.render().width(), 1024);
+    EXPECT_EQ(session.ui().screenSize().x, 1024);
+    session.resizeScreen(999, 555);
+    EXPECT_EQ(session.render().sceneWidth(), 500);
+    EXPECT_EQ(session.render().sceneHeight(), 278);
+    EXPECT_EQ(session.ui().screenSize().x, 999);
+    EXPECT_EQ(session.ui().screenSize().y, 555);
+    platform::Application::SetQualityLevel(2);
 }
 
 TEST_F(SessionTest, TheFirstSceneIsChosenByNameOrIndex) {
