@@ -18,7 +18,8 @@ namespace {
 using namespace level_gen;
 
 constexpr double kWorldHalf = 460;  // the terrain reaches 512 m from the centre
-constexpr double kRoadPiece = 8;    // a leg's road is laid in pieces about this long, pitched along the bed
+constexpr double kRoadPiece = 8;    // a leg's road bed is sampled about this often
+constexpr double kRoadFit = 0.04;   // metres a straight road piece may stand off the sampled bed
 constexpr double kRoadThickness = 0.1;
 
 // The game time a clean drive spends beyond driving: each station's hold and cut-scene, the
@@ -171,20 +172,38 @@ private:
         pos[1] = r2(pos[1].get<double>() + ground_.height(pos[0].get<double>(), pos[2].get<double>()));
     }
 
-    // The road of one leg: pieces of about kRoadPiece metres, each pitched along the ground.
+    // The road of one leg, pitched along the ground: sampled every ~kRoadPiece metres, and each
+    // run of samples that a straight slab follows within kRoadFit laid as one piece (the beds are
+    // smooth, so most legs need only a few).
     void layRoad(Json& road, const Pose& from, const Pose& to, double length, double w, const std::string& n) const {
-        const int pieces = std::max(1, static_cast<int>(std::lround(length / kRoadPiece)));
-        const double piece = length / pieces;
-        for (int i = 0; i < pieces; ++i) {
-            const Pose a = from.moved(piece * i, 0), b = from.moved(piece * (i + 1), 0);
-            const double ha = ground_.height(a.x, a.z), hb = ground_.height(b.x, b.z);
-            const double pitch = -std::atan2(hb - ha, piece) * 180 / kPi;  // positive pitch tips the nose down
-            const double slope = std::hypot(piece, hb - ha) / piece;
-            Json seg = object("Segment" + n + "_" + std::to_string(i + 1), (a.x + b.x) / 2, (ha + hb) / 2 + kRoadThickness / 2,
-                              (a.z + b.z) / 2, to.heading);
+        const int samples = std::max(1, static_cast<int>(std::lround(length / kRoadPiece)));
+        const double step = length / samples;
+        std::vector<double> h(static_cast<size_t>(samples) + 1);
+        for (int i = 0; i <= samples; ++i) {
+            const Pose at = from.moved(step * i, 0);
+            h[static_cast<size_t>(i)] = ground_.height(at.x, at.z);
+        }
+        auto fits = [&](int i, int j) {
+            for (int k = i + 1; k < j; ++k) {
+                const double line = h[i] + (h[j] - h[i]) * (k - i) / (j - i);
+                if (std::abs(line - h[k]) > kRoadFit) return false;
+            }
+            return true;
+        };
+        int count = 0;
+        for (int i = 0; i < samples;) {
+            int j = i + 1;
+            while (j < samples && fits(i, j + 1)) ++j;
+            const Pose a = from.moved(step * i, 0), b = from.moved(step * j, 0);
+            const double run = step * (j - i), ha = h[i], hb = h[j];
+            const double pitch = -std::atan2(hb - ha, run) * 180 / kPi;  // positive pitch tips the nose down
+            const double slope = std::hypot(run, hb - ha) / run;
+            Json seg = object("Segment" + n + "_" + std::to_string(++count), (a.x + b.x) / 2,
+                              (ha + hb) / 2 + kRoadThickness / 2, (a.z + b.z) / 2, to.heading);
             seg["transform"]["rotation"] = vec(pitch, to.heading, 0);
-            seg["components"] = mesh("box", vec(w, kRoadThickness, piece * slope + 0.4), "road");
+            seg["components"] = mesh("box", vec(w, kRoadThickness, run * slope + 0.4), "road");
             road["children"].push_back(std::move(seg));
+            i = j;
         }
     }
 
