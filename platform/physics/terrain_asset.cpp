@@ -136,7 +136,10 @@ void registerTerrainAssetKind() {
     AssetKind kind;
     kind.prefix = "terrain";
     kind.type = typeid(TerrainData);
-    kind.check = [](ContentFiles& files, const std::string& path) { parseTerrain(files, path); };
+    kind.check = [](ContentFiles& files, const std::string& path) {
+        if (loaded().count(files.resolve(path).string())) return;  // checked when it was loaded
+        parseTerrain(files, path);
+    };
     kind.load = [](ContentFiles& files, const std::string& path) -> Object* {
         const std::string key = files.resolve(path).string();
         auto& cache = loaded();
@@ -150,6 +153,8 @@ void registerTerrainAssetKind() {
         data->setWeights(std::move(parsed.weights));
         TerrainData* raw = data.get();
         cache.emplace(key, std::move(data));
+        // The grid is kept from now on; its JSON (hundreds of thousands of numbers) is not.
+        files.forget(path);
         return raw;
     };
     registerAssetKind(std::move(kind));
