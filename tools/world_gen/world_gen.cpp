@@ -292,8 +292,8 @@ private:
         Json o = object(name, 0, 0, 0, 0);
         Json fields = {{"model", "model:models/world/" + info.model + ".json"}};
         if (!info.lodModel.empty()) fields["lodModel"] = "model:models/world/" + info.lodModel + ".json";
-        fields["lodDistance"] = 110;
-        fields["cullDistance"] = 420;
+        fields["lodDistance"] = 45;
+        fields["cullDistance"] = 240;
         fields["castShadows"] = true;
         fields["receiveShadows"] = true;
         fields["cellSize"] = 64;
