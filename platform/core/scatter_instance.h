@@ -17,6 +17,14 @@ struct ScatterInstance : Record {
     float yaw = 0;
     float scale = 1;
 
+    static ScatterInstance at(Vec3 position, float yaw = 0, float scale = 1) {
+        ScatterInstance i;
+        i.position = position;
+        i.yaw = yaw;
+        i.scale = scale;
+        return i;
+    }
+
     // The placement in the object's space.
     Mat4 matrix() const { return Mat4::trs(position, Quat::euler(0, yaw, 0), Vec3{scale, scale, scale}); }
 };

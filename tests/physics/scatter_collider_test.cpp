@@ -26,13 +26,7 @@ public:
     uint64_t scatterRevision() const override { return revision; }
 };
 
-ScatterInstance at(Vec3 p, float yaw = 0, float scale = 1) {
-    ScatterInstance i;
-    i.position = p;
-    i.yaw = yaw;
-    i.scale = scale;
-    return i;
-}
+ScatterInstance at(Vec3 p, float yaw = 0, float scale = 1) { return ScatterInstance::at(p, yaw, scale); }
 
 class ScatterColliderTest : public PhysicsTest {
 protected:

@@ -22,13 +22,7 @@ using platform::Model;
 using platform::ScatterInstance;
 using platform::ScatterRenderer;
 
-ScatterInstance at(Vec3 p, float yaw = 0, float scale = 1) {
-    ScatterInstance i;
-    i.position = p;
-    i.yaw = yaw;
-    i.scale = scale;
-    return i;
-}
+ScatterInstance at(Vec3 p, float yaw = 0, float scale = 1) { return ScatterInstance::at(p, yaw, scale); }
 
 class ScatterTest : public NullRenderTest {
 protected:
