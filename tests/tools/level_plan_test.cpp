@@ -270,7 +270,8 @@ TEST(LevelPlanTest, ObjectsStandOnTheTerrainWhereTheyAre) {
     const Json* refinery = find(level, "Refinery");
     ASSERT_TRUE(refinery);
     EXPECT_NEAR(y(refinery), h(128 - 22), 0.01);
-    // The road: eight pieces a leg, each pitched nose up along the slope, resting on the ground.
+    // The road: the bed is one straight slope, so each leg is one piece, pitched nose up along it and
+    // resting on the ground.
     const Json* road = find(level, "Road");
     int pieces = 0;
     for (const Json& seg : (*road)["children"]) {
@@ -281,7 +282,7 @@ TEST(LevelPlanTest, ObjectsStandOnTheTerrainWhereTheyAre) {
         EXPECT_NEAR(pos[1].get<double>(), h(pos[2].get<double>()) + 0.05, 0.01) << name;
         EXPECT_NEAR(seg["transform"]["rotation"][0].get<double>(), -std::atan(1.0 / 128) * 180 / 3.14159265358979, 0.01) << name;
     }
-    EXPECT_EQ(pieces, 16);
+    EXPECT_EQ(pieces, 2);
 }
 
 TEST(LevelPlanTest, TheReferenceTimeCountsTheRouteAndTheStations) {
