@@ -17,19 +17,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=${CC_BENCH_BUILD:-build/release}
 
-if [[ -z "${CC_DRIVE_BENCH_DISPLAY:-}" ]]; then
-  if [[ -z "${DISPLAY:-}" ]]; then
-    command -v xvfb-run >/dev/null || { echo "drive_frame_bench: needs a display or xvfb-run (apt-get install xvfb xauth)"; exit 2; }
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" env CC_DRIVE_BENCH_DISPLAY=1 "$0" "$@"
-  fi
-fi
+source bench/windowed_bench.sh
+in_own_display drive-frame-bench "$@"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j3 --target crude-courier bench_gameplay_frame >/dev/null
 game="$build/crude-courier"
-work=$(mktemp -d /tmp/cc-drive-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 script=tests/scenarios/level/drive_level1.scn
 # The throttle's run: the frames measured are those the script ran on that line.

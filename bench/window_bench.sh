@@ -17,21 +17,12 @@ cd "$(dirname "$0")/.."
 runs=${1:-11}
 build=${CC_BENCH_BUILD:-build/release}
 
-# One X server for the whole script.
-if [[ -z "${CC_WINDOW_BENCH_DISPLAY:-}" ]]; then
-  if [[ -z "${DISPLAY:-}" ]]; then
-    command -v xvfb-run >/dev/null || { echo "window_bench: needs a display or xvfb-run (apt-get install xvfb xauth)"; exit 2; }
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" env CC_WINDOW_BENCH_DISPLAY=1 "$0" "$@"
-  fi
-fi
+source bench/windowed_bench.sh
+in_own_display window-bench "$@"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target crude-courier bench_window_frame >/dev/null
 game="$build/crude-courier"
-work=$(mktemp -d /tmp/cc-window-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-# Test machines have no sound card; the dummy driver stands in for a desktop's sound server.
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "n/a"}'; }
 
