@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/game/content_folder.h"
 #include "app/game/level_choice.h"
 #include "app/game/options.h"
 #include "app/game/session.h"
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::log::setOutputLevel(options->logLevel);
+    // A missing or broken content folder is said once, naming the folder and the file, before
+    // anything is opened.
+    if (!checkContentFolder(GameSession::contentDir(*options), error)) {
+        std::cerr << "crude-courier: cannot start: " << error << "\n";
+        return 1;
+    }
     // The chosen level is checked against the content before the data folder is opened: a
     // refused choice leaves the store as it was.
     switch (checkLevelChoice(*options, GameSession::contentDir(*options), error)) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/game/content_folder.h"
 #include "app/game/game_types.h"
 #include "app/game/level_choice.h"
 #include "app/scenario/input_command.h"
@@ -30,14 +31,10 @@
 #include "platform/system/data_folder.h"
 #include "platform/ui/ui_system.h"
 
-#ifndef CC_CONTENT_DIR
-#define CC_CONTENT_DIR "content"
-#endif
-
-std::filesystem::path GameSession::defaultContentDir() { return CC_CONTENT_DIR; }
+std::filesystem::path GameSession::defaultContentDir() { return chooseContentFolder({}, builtInContentPlaces()); }
 
 std::filesystem::path GameSession::contentDir(const Options& options) {
-    return options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
+    return chooseContentFolder(options.contentDir, builtInContentPlaces());
 }
 
 GameSession::GameSession(const Options& options, std::unique_ptr<platform::RenderDevice> device, int width,
@@ -77,6 +74,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     if (!sound) sound = std::make_unique<platform::SilentAudioBackend>();
     audio_ = std::make_unique<platform::AudioSystem>(*world_, std::move(sound));
     const std::filesystem::path content = contentDir(options);
+    content_ = content;
+    platform::log::info("content folder: " + content.string());
     // House ads.
     platform::ads::AdNetworkService::install(
         *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), unattended);
@@ -137,17 +136,22 @@ int GameSession::runScript(const scenario::Script& script, std::ostream& out,
 }
 
 void GameSession::loadFirstScene() {
-    if (firstScene_.empty()) {
-        scenes_->loadNow(0);
-        if (toGameplay_) scenes_->loadNow(kGameplayScene);
-        return;
+    // The files in the message are the content folder's: say which folder that is.
+    try {
+        if (firstScene_.empty()) {
+            scenes_->loadNow(0);
+            if (toGameplay_) scenes_->loadNow(kGameplayScene);
+            return;
+        }
+        const bool index = std::all_of(firstScene_.begin(), firstScene_.end(),
+                                       [](unsigned char c) { return std::isdigit(c); });
+        if (index && firstScene_.size() < 6)
+            scenes_->loadNow(std::stoi(firstScene_));
+        else
+            scenes_->loadNow(firstScene_);
+    } catch (const platform::SceneError& e) {
+        throw platform::SceneError("in the content folder " + content_.string() + ": " + e.what());
     }
-    const bool index = std::all_of(firstScene_.begin(), firstScene_.end(),
-                                   [](unsigned char c) { return std::isdigit(c); });
-    if (index && firstScene_.size() < 6)
-        scenes_->loadNow(std::stoi(firstScene_));
-    else
-        scenes_->loadNow(firstScene_);
 }
 
 void GameSession::resizeScreen(int width, int height) {

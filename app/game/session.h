@@ -61,6 +61,7 @@ public:
     // The picture and the UI's screen take this size in pixels.
     void resizeScreen(int width, int height);
 
+    // The content folder without --content (content_folder.h: the build's or the installed one).
     static std::filesystem::path defaultContentDir();
     // --content's folder, else the default.
     static std::filesystem::path contentDir(const Options& options);
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<platform::SceneManager> scenes_;
     // Follows Application::SetQualityLevel.
     std::unique_ptr<platform::RenderSystem> render_;
+    std::filesystem::path content_;
     std::string firstScene_;
     bool toGameplay_ = false;
 };
