@@ -1,7 +1,8 @@
 # Installs the build (BUILD) into a fresh prefix (ROOT) and runs the installed game there.
 #   -DBUILD=... -DROOT=... plus installed_game_runs.cmake's -DGAME -DCONTENT -DSCRIPT -DDATA
 file(REMOVE_RECURSE "${ROOT}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${ROOT}"
+# Stripped: a sanitizer build's game is large, and only its running is tested here.
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${ROOT}" --strip
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${code}): ${out}")
@@ -18,3 +19,5 @@ if(fonts)
   message(FATAL_ERROR "fonts were copied into the installation: ${fonts}")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/installed_game_runs.cmake)
+# Kept only when something failed, for a look.
+file(REMOVE_RECURSE "${ROOT}")
