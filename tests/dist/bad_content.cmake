@@ -1,9 +1,26 @@
 # Starts the game from a missing or damaged content folder (CASE) and checks for the one line
 # that names the folder and the file, exit code 1, and no data folder made.
 #   -DGAME=... -DWORK=scratch -DSOURCE=the source tree's content -DCASE=missing|no_build_list|bad_scene
+# CASE=bad_sound damages a file the start-up scene names, found only when it loads: the game
+# then starts, and says which folder the file is in when the scene does not load.
 file(REMOVE_RECURSE "${WORK}")
 set(content "${WORK}/content")
-if(CASE STREQUAL "missing")
+if(CASE STREQUAL "bad_sound")
+  file(COPY "${SOURCE}/" DESTINATION "${content}")
+  file(WRITE "${content}/sounds/click.wav" "RIFF")
+  execute_process(COMMAND "${GAME}" --headless --seconds 0.1 --content "${content}" --data-dir "${WORK}/data"
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message("${out}")
+  if(NOT code STREQUAL "1")
+    message(FATAL_ERROR "${CASE}: exit code ${code}, expected 1")
+  endif()
+  set(says "the start-up scene did not load: in the content folder ${content}: scenes/startup.json: /objects/")
+  string(FIND "${out}" "${says}" at)
+  if(at LESS 0 OR NOT out MATCHES "sounds/click.wav: not a WAV file")
+    message(FATAL_ERROR "${CASE}: the message does not say: ${says}...sounds/click.wav: not a WAV file")
+  endif()
+  return()
+elseif(CASE STREQUAL "missing")
   set(says "the content folder ${content} is not there")
 else()
   file(MAKE_DIRECTORY "${content}/scenes")
