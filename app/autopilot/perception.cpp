@@ -80,19 +80,21 @@ void lookAtPanels(Sight& s) {
 }
 
 void lookAtRoute(Sight& s, LevelManger& level) {
-    LevelProperties* props = level.CurrentLevelProperties.get();
-    if (!props) return;
-    const platform::GameObject& group = props->gameObject();
-    if (auto* ref = group.getComponent<LevelReference>()) s.referenceTime = ref->referenceTime;
-    auto* chain = group.getComponentInChildren<CheckpointController>();
-    if (!chain) return;
-    s.checkpointNumber = chain->CheckpointId + 1;
-    if (Checkpoint* c = chain->CurrentCheckpoint.get()) s.checkpointName = c->gameObject().name();
+    CheckpointController* chain = nullptr;
+    if (LevelProperties* props = level.CurrentLevelProperties.get()) {
+        const platform::GameObject& group = props->gameObject();
+        if (auto* ref = group.getComponent<LevelReference>()) s.referenceTime = ref->referenceTime;
+        chain = group.getComponentInChildren<CheckpointController>();
+    }
+    if (chain) {
+        s.checkpointNumber = chain->CheckpointId + 1;
+        if (Checkpoint* c = chain->CurrentCheckpoint.get()) s.checkpointName = c->gameObject().name();
+    }
     // The arrow the player sees: the truck's own.
     platform::Transform* target = nullptr;
     if (platform::GameObject* arrow = level.ArrowSelectedPlayer.get())
         if (auto* look = arrow->getComponent<LookAtTargetController>()) target = look->Target.get();
-    if (!target && chain->Arrow.get()) target = chain->Arrow->Target.get();
+    if (!target && chain && chain->Arrow.get()) target = chain->Arrow->Target.get();
     if (!target) return;
     s.hasTarget = true;
     s.target = target->position();
