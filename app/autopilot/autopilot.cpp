@@ -216,13 +216,21 @@ void Autopilot::drive(const Sight& s) {
         apply(Steering::hold());
         return;
     }
-    const bool stop = zone || s.targetIsHoldZone;
-    const platform::Vec3 goal = zone ? zone->position : s.target;
-    if (zone) {
-        setActivity(Activity::Approaching, zone->name);
-    } else {
-        setActivity(s.targetIsHoldZone ? Activity::Approaching : Activity::Driving, s.targetName);
+    bool stop = zone || s.targetIsHoldZone;
+    platform::Vec3 goal = zone ? zone->position : s.target;
+    std::string goalName = zone ? zone->name : s.targetName;
+    // The arrow may point past the chain (at a drop-off far down the route): the road there
+    // runs through the checkpoint on show.
+    if (!zone && s.checkpointShown &&
+        Steering::groundDistance(s.pose.position, s.checkpoint) + 5 < Steering::groundDistance(s.pose.position, s.target)) {
+        stop = false;
+        goal = s.checkpoint;
+        goalName = s.checkpointName;
     }
+    const Activity next = zone || stop ? Activity::Approaching : Activity::Driving;
+    if (next == activity_ && goalName != goalName_) platform::log::info("autopilot: " + std::string(activityName(next)) + " (" + goalName + ")");
+    setActivity(next, goalName);
+    goalName_ = goalName;
     const Clearance* room = &probe_.last();
     if (const platform::PhysicsWorld* physics = platform::PhysicsWorld::of(world_)) {
         const LevelManger* level = LevelManger::instance.get();
@@ -231,7 +239,7 @@ void Autopilot::drive(const Sight& s) {
     const DriveCommand c = steering_.towards(s.pose, goal, stop, *room);
     apply(c);
     if (platform::log::outputLevel() == platform::log::Level::Debug) {
-        platform::log::debug("autopilot: to " + (zone ? zone->name : s.targetName) + " bearing " +
+        platform::log::debug("autopilot: to " + goalName + " bearing " +
                              oneDecimal(Steering::bearing(s.pose, goal)) + " distance " +
                              oneDecimal(Steering::groundDistance(s.pose.position, goal)) + " speed " +
                              oneDecimal(s.pose.speed) + " steer " + oneDecimal(c.steer) + " pedal " + oneDecimal(c.vertical));

@@ -92,7 +92,7 @@ private:
     double reverseLeft_ = 0;    // game seconds of backing out still to go
     int fillParkWait_ = 0;      // frames before the next press of "FillingPark"
     bool fillingHeld_ = false;  // "Filling" is held down
-    std::string zoneName_;
+    std::string goalName_;  // where it drives to now, for the log
 };
 
 }  // namespace autopilot

@@ -88,7 +88,11 @@ void lookAtRoute(Sight& s, LevelManger& level) {
     }
     if (chain) {
         s.checkpointNumber = chain->CheckpointId + 1;
-        if (Checkpoint* c = chain->CurrentCheckpoint.get()) s.checkpointName = c->gameObject().name();
+        if (Checkpoint* c = chain->CurrentCheckpoint.get()) {
+            s.checkpointName = c->gameObject().name();
+            s.checkpointShown = c->gameObject().activeInHierarchy();
+            s.checkpoint = c->gameObject().transform().position();
+        }
     }
     // The arrow the player sees: the truck's own.
     platform::Transform* target = nullptr;

@@ -38,6 +38,10 @@ struct Sight {
     bool targetIsHoldZone = false;  // the arrow points at a pick-up or drop-off zone
     int checkpointNumber = 0;       // 1-based: the checkpoint the chain waits for
     std::string checkpointName;
+    // The current checkpoint when it stands on the road, shown: the way to a target further
+    // on (a drop-off zone the arrow points at) goes through it.
+    bool checkpointShown = false;
+    platform::Vec3 checkpoint;
 
     std::vector<HoldZone> holdZones;
     float holdFill = 0;  // the largest fill of any hold indicator on screen, 0..1
