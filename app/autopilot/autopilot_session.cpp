@@ -35,8 +35,12 @@ int runHeadless(GameSession& session, const Options& options, std::ostream& out)
     const auto ended = std::chrono::steady_clock::now();
     const double load = std::chrono::duration<double>(loaded - started).count();
     const double play = std::chrono::duration<double>(ended - loaded).count();
-    platform::log::info("autopilot: " + std::to_string(frames) + " frames in " + std::to_string(play) +
-                        " s of wall time after a load of " + std::to_string(load) + " s");
+    // How much faster than real time it played, the load left out and counted in.
+    const double game = frames * kFrame;
+    platform::log::info("autopilot: " + std::to_string(frames) + " frames (" + std::to_string(game) + " s) in " +
+                        std::to_string(play) + " s of wall time after a load of " + std::to_string(load) + " s: " +
+                        std::to_string(play > 0 ? game / play : 0) + "x real time, " +
+                        std::to_string(game / (play + load)) + "x with the load");
     out << outcomeLine(PrefsManager::GetCurrentLevel(), PrefsManager::GetLevelMode(), outcome) << "\n";
     return outcome.finished ? 0 : 1;
 }
