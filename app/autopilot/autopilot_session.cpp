@@ -1,6 +1,7 @@
 #include "app/autopilot/autopilot_session.h"
 
 #include <chrono>
+#include <limits>
 
 #include "app/autopilot/autopilot.h"
 #include "app/game/options.h"
@@ -20,6 +21,9 @@ int runHeadless(GameSession& session, const Options& options, std::ostream& out)
         return 1;
     }
     const auto loaded = std::chrono::steady_clock::now();
+    // Nobody looks at a headless run's picture: drawing it (one frame in 30 for scripts) would
+    // cost more than the play itself.
+    session.world().setDrawInterval(std::numeric_limits<int>::max());
     Autopilot pilot(session.world(), session.ui(), options.autopilotLimit);
     constexpr double kFrame = 1.0 / 60.0;
     // A frozen game counts no game time: past this much of the virtual real clock the run
