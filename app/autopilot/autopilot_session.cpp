@@ -7,6 +7,8 @@
 #include "app/game/options.h"
 #include "app/game/session.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_error.h"
 #include "progress/prefs_manager.h"
 
@@ -21,9 +23,11 @@ int runHeadless(GameSession& session, const Options& options, std::ostream& out)
         return 1;
     }
     const auto loaded = std::chrono::steady_clock::now();
-    // Nobody looks at a headless run's picture: drawing it (one frame in 30 for scripts) would
-    // cost more than the play itself.
+    // Nobody looks at a headless run's picture: drawing it (one frame in 30 for scripts, and
+    // the first frame's textures) would cost more than the play itself. The renderer only
+    // draws; the game never waits on it.
     session.world().setDrawInterval(std::numeric_limits<int>::max());
+    session.world().removeSubsystem(&session.render());
     Autopilot pilot(session.world(), session.ui(), options.autopilotLimit);
     constexpr double kFrame = 1.0 / 60.0;
     // A frozen game counts no game time: past this much of the virtual real clock the run
@@ -34,6 +38,7 @@ int runHeadless(GameSession& session, const Options& options, std::ostream& out)
         session.world().runFrame(kFrame);
         ++frames;
     }
+    session.world().addSubsystem(&session.render());
     Outcome outcome = pilot.outcome();
     if (!outcome.done()) outcome.gaveUp = true;
     const auto ended = std::chrono::steady_clock::now();
