@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/autopilot/autopilot_session.h"
 #include "app/game/content_folder.h"
 #include "app/game/level_choice.h"
 #include "app/game/options.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         }
         GameSession session(*options);
         if (!options->script.empty()) return session.runScript(script, std::cout);
+        if (options->autopilot) return autopilot::runHeadless(session, *options, std::cout);
         return session.runHeadless(options->seconds, std::cout);
     } catch (const std::exception& e) {
         std::cerr << "crude-courier: " << e.what() << "\n";

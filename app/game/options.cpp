@@ -12,6 +12,7 @@ const char* usageText() {
            "                     [--screenshot FILE.png [--screenshot-frames N]] [--report-first-frame]\n"
            "                     [--frame-times FILE]\n"
            "                     [--level N] [--series 0|1] [--vehicle V] [--mode free|challange]\n"
+           "                     [--autopilot [--autopilot-limit S]]\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
            "  --window        with --script: run it in a window, drawing every frame; the script's\n"
@@ -45,6 +46,11 @@ const char* usageText() {
            "                  each is stored as the menu stores it, before the first scene loads;\n"
            "                  with any of them and no --scene the game goes from the start-up\n"
            "                  scene straight to the gameplay scene\n"
+           "  --autopilot     with --level: drive the level as a player would (the missions unless\n"
+           "                  --mode says otherwise), print one line on how it went and exit 0\n"
+           "                  when the level was finished, 1 when not; headless as fast as it goes\n"
+           "  --autopilot-limit S  give up after S seconds of game time (default: twice the\n"
+           "                  level's reference time)\n"
            "\n"
            "Without a display the game says so and runs headless instead (a screenshot then fails).\n";
 }
@@ -229,6 +235,21 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.mode = *v;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--autopilot-limit") {
+            auto v = value("--autopilot-limit");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                const double limit = std::stod(*v, &used);
+                if (used != v->size() || !std::isfinite(limit) || limit <= 0 || limit > kMaxRunSeconds)
+                    throw std::invalid_argument("");
+                o.autopilotLimit = limit;
+            } catch (const std::exception&) {
+                error = "--autopilot-limit needs a number of seconds above 0, at most 86400, got '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--report-first-frame") {
             o.reportFirstFrame = true;
         } else if (arg == "--frame-times") {
@@ -250,6 +271,22 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
         o.headless = false;
+    }
+    if (o.autopilotLimit && !o.autopilot) {
+        error = "--autopilot-limit goes with --autopilot";
+        return std::nullopt;
+    }
+    if (o.autopilot) {
+        if (!o.level) {
+            error = "--autopilot plays a level: give --level N";
+            return std::nullopt;
+        }
+        if (!o.script.empty()) {
+            error = "--autopilot and --script do not go together (a script says 'autopilot on' itself)";
+            return std::nullopt;
+        }
+        // It drives missions; free drive has no finish to reach.
+        if (!o.mode) o.mode = "challange";
     }
     return o;
 }

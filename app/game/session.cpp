@@ -8,6 +8,7 @@
 #include "app/game/content_folder.h"
 #include "app/game/game_types.h"
 #include "app/game/level_choice.h"
+#include "app/scenario/autopilot_command.h"
 #include "app/scenario/input_command.h"
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
@@ -131,6 +132,7 @@ int GameSession::runScript(const scenario::Script& script, std::ostream& out,
     scenario::addInputCommand(runner);
     scenario::addPressCommand(runner);
     scenario::addTouchCommand(runner);
+    scenario::addAutopilotCommand(runner);
     if (prepare) prepare(runner);
     return runner.run(script);
 }
