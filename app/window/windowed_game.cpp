@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "platform/system/numbered_file.h"
 #include "platform/system/png_file.h"
 #include "platform/system/window.h"
+#include "platform/system/window_geometry.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -190,6 +192,7 @@ public:
             const bool quit = !pump.drain(handle, frames.halted() ? 250 : 0);
             if (quit || platform::Application::quitRequested()) break;
             if (frames.halted()) continue;
+            if (!window_.fullscreen()) windowed_ = window_.geometry();
 
             // Sizes are asked for every frame: resizes, fullscreen and moves to a screen of
             // another density all show here, whatever events they came with.
@@ -234,6 +237,7 @@ public:
             if (options_.secondsGiven && session.world().clock().realtime >= options_.seconds) break;
         }
         report(frames, session);
+        saveGeometry();
         std::string error;
         if (!frameTimes.write(error)) {
             err_ << "crude-courier: " << error << "\n";
@@ -242,7 +246,24 @@ public:
         return code;
     }
 
+    // The geometry to save when the player never leaves fullscreen: where the window opened,
+    // or for a window opened fullscreen the windowed one it was restored from.
+    void rememberGeometry(const std::filesystem::path& file, const std::optional<platform::WindowGeometry>& restored) {
+        geometryFile_ = file;
+        windowed_ = window_.fullscreen() && restored ? *restored : window_.geometry();
+    }
+
 private:
+    // The windowed position and size (a fullscreen window's is the display's), and whether the
+    // player left it in fullscreen.
+    void saveGeometry() {
+        if (geometryFile_.empty()) return;
+        platform::WindowGeometry g = windowed_;
+        g.fullscreen = window_.fullscreen();
+        std::string error;
+        if (!platform::saveWindowGeometry(geometryFile_, g, &error)) platform::log::error("window geometry: " + error);
+    }
+
     // True when the window is to close.
     bool act(WindowAction action, bool& screenshotNow) {
         switch (action) {
@@ -280,7 +301,15 @@ private:
     platform::Window& window_;
     std::ostream& out_;
     std::ostream& err_;
+    std::filesystem::path geometryFile_;
+    platform::WindowGeometry windowed_;
 };
+
+// The player's window is opened where they left it; a run that makes pictures or plays a script
+// is sized by its command line alone and leaves the saved window as it was.
+bool remembersGeometry(const Options& options, const scenario::Script* script) {
+    return !script && options.screenshot.empty();
+}
 
 }  // namespace
 
@@ -291,6 +320,15 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err, st
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     config.vsync = options.vsync;
+    std::filesystem::path geometryFile;
+    if (remembersGeometry(options, script)) {
+        try {
+            geometryFile = platform::openDataFolder(options.dataDir) / "window.txt";
+        } catch (const std::exception&) {
+            // The session says so when it opens the same folder.
+        }
+        if (!geometryFile.empty() && !options.sizeGiven) config.restore = platform::loadWindowGeometry(geometryFile);
+    }
     std::string why;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, &why);
     if (!window) {
@@ -307,6 +345,7 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err, st
     platform::DeviceSubsystems subsystems;
     // The session (and its render system) goes before the window's GL context.
     Game game(options, *window, out, err);
+    if (!geometryFile.empty()) game.rememberGeometry(geometryFile, config.restore);
     if (script) return game.runScript(std::move(device), *script);
     return game.run(std::move(device));
 }

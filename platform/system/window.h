@@ -10,7 +10,10 @@
 // in pixels (what GL and the UI use). They differ on high-DPI screens.
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/system/window_geometry.h"
 
 struct SDL_Window;
 
@@ -23,6 +26,9 @@ struct WindowConfig {
     bool fullscreen = false;  // the desktop's resolution, no mode switch
     bool vsync = true;
     bool resizable = true;
+    // Where the player left the window last time: used instead of width, height and fullscreen,
+    // once placeWindow has checked it against the displays there are now.
+    std::optional<WindowGeometry> restore;
 };
 
 struct PixelSize {
@@ -44,6 +50,9 @@ public:
 
     PixelSize drawableSize() const;
     PixelSize windowSize() const;
+
+    // Position and size in window units, and the fullscreen flag, as they are now.
+    WindowGeometry geometry() const;
 
     bool fullscreen() const;
     void setFullscreen(bool on);
