@@ -191,7 +191,14 @@ public:
             // Halted there is nothing to draw: sleep until the system says something.
             const bool quit = !pump.drain(handle, frames.halted() ? 250 : 0);
             if (quit || platform::Application::quitRequested()) break;
-            if (frames.halted()) continue;
+            if (frames.halted()) {
+                // Still on screen behind another window: keep showing the last picture.
+                if (frames.haltedButVisible()) {
+                    session.render().present(drawable.width, drawable.height);
+                    window_.swap();
+                }
+                continue;
+            }
             if (!window_.fullscreen()) windowed_ = window_.geometry();
 
             // Sizes are asked for every frame: resizes, fullscreen and moves to a screen of
