@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/game/crash_notice.h"
 #include "app/game/level_choice.h"
 #include "app/game/options.h"
 #include "app/game/session.h"
@@ -10,6 +11,32 @@
 #include "app/window/process_clock.h"
 #include "app/window/windowed_game.h"
 #include "platform/core/log.h"
+#include "platform/system/crash_reporter.h"
+#include "platform/system/data_folder.h"
+
+#ifndef CC_VERSION
+#define CC_VERSION "unknown"
+#endif
+
+namespace {
+
+// Reports a crash of this run, and passes on the one an earlier run left. A data folder that
+// cannot be opened is the session's to report.
+struct CrashWatch {
+    explicit CrashWatch(const std::string& dataDir) {
+        try {
+            const std::filesystem::path folder = platform::openDataFolder(dataDir);
+            CrashNotice::setEarlierReport(platform::CrashReporter::takeEarlierReport(folder));
+            platform::CrashReporter::install(folder, CC_VERSION);
+        } catch (const std::exception&) {
+        }
+    }
+    ~CrashWatch() { platform::CrashReporter::uninstall(); }
+    CrashWatch(const CrashWatch&) = delete;
+    CrashWatch& operator=(const CrashWatch&) = delete;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     markMainStarted();
@@ -41,6 +68,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    CrashWatch crashWatch(options->dataDir);
     try {
         if (!options->headless) {
             std::string why;

@@ -18,6 +18,7 @@ class Input;
 class VirtualInput;
 class UISystem;
 class AudioSystem;
+class FrameSubsystem;
 }
 namespace scenario {
 class Runner;
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<platform::SceneManager> scenes_;
     // Follows Application::SetQualityLevel.
     std::unique_ptr<platform::RenderSystem> render_;
+    // Says so when the previous run crashed.
+    std::unique_ptr<platform::FrameSubsystem> crashNotice_;
     std::string firstScene_;
     bool toGameplay_ = false;
 };
