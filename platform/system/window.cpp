@@ -128,7 +128,17 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* wh
     place.width = config.width;
     place.height = config.height;
     place.fullscreen = config.fullscreen;
-    if (config.restore) place = placeWindow(*config.restore, displayBounds(), config.width, config.height);
+    if (config.restore) {
+        const WindowGeometry& saved = *config.restore;
+        place = placeWindow(saved, displayBounds(), config.width, config.height);
+        const std::string what = std::to_string(saved.width) + "x" + std::to_string(saved.height) + " at (" +
+                                 std::to_string(saved.x) + ", " + std::to_string(saved.y) + ")";
+        if (place == saved)
+            log::info("window: restored to " + what + (saved.fullscreen ? ", fullscreen" : ""));
+        else
+            log::info("window: the saved " + what + " fits no display now; " + std::to_string(place.width) + "x" +
+                      std::to_string(place.height) + " on the primary display");
+    }
     if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int x = place.positioned ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = place.positioned ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
