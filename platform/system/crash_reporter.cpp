@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <system_error>
 
@@ -41,6 +43,7 @@ char g_reportPath[kPathBytes];
 int g_fd = -1;
 int g_sink = -1;
 bool g_installed = false;
+std::terminate_handler g_previousTerminate = nullptr;
 
 #ifdef CC_ASAN
 constexpr int kSignals[] = {SIGABRT, SIGILL};
@@ -85,6 +88,20 @@ void putNumber(int fd, int value) {
     } while (v && i > 1);
     if (negative) digits[--i] = '-';
     put(fd, digits + i);
+}
+
+// An exception nobody caught: its message is the line the report most needs.
+[[noreturn]] void onTerminate() {
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            log::error(std::string("uncaught exception: ") + x.what());
+        } catch (...) {
+            log::error("uncaught exception of an unknown type");
+        }
+    }
+    std::abort();
 }
 
 void onFatalSignal(int signal) {
@@ -154,6 +171,7 @@ bool CrashReporter::install(const std::filesystem::path& folder, const std::stri
     void* warm[4];
     (void)backtrace(warm, 4);
     g_sink = log::addSink(keepLine);
+    g_previousTerminate = std::set_terminate(onTerminate);
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
@@ -167,6 +185,7 @@ void CrashReporter::uninstall() {
     if (g_installed) {
         for (size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
         log::removeSink(g_sink);
+        std::set_terminate(g_previousTerminate);
         g_installed = false;
     }
     if (g_fd >= 0) {

@@ -8,6 +8,9 @@
 // write()s, calls backtrace_symbols_fd and rename()s the file to crash-report.txt before the
 // signal takes its normal course. A run that ends normally removes crash-report.new again.
 //
+// An exception that nobody catches is logged (its message ends up in the report) before the
+// abort that follows it.
+//
 // Under AddressSanitizer the sanitizer keeps SIGSEGV, SIGBUS and SIGFPE (its own report is the
 // better one); SIGABRT and SIGILL are always ours.
 
