@@ -15,7 +15,8 @@
 
 namespace {
 
-std::vector<ControlsScreen*> g_open;
+// Refs: a screen destroyed without being disabled first (its world going) reads as null.
+std::vector<platform::Ref<ControlsScreen>> g_open;
 long long g_order = 0;
 
 std::string keyLabel(platform::Key key) {
@@ -74,8 +75,10 @@ std::string line(const std::string& action, const std::string& controls) { retur
 
 ControlsScreen* ControlsScreen::showing() {
     ControlsScreen* newest = nullptr;
-    for (ControlsScreen* s : g_open)
-        if (!newest || s->openedOrder_ > newest->openedOrder_) newest = s;
+    for (const platform::Ref<ControlsScreen>& open : g_open) {
+        ControlsScreen* s = open.get();
+        if (s && (!newest || s->openedOrder_ > newest->openedOrder_)) newest = s;
+    }
     return newest;
 }
 
@@ -142,7 +145,9 @@ void ControlsScreen::onEnable() {
     fill(touchText, "touchText", touchLines(PrefsManager::GetControlls()));
 }
 
-void ControlsScreen::onDisable() { std::erase(g_open, this); }
+void ControlsScreen::onDisable() {
+    std::erase_if(g_open, [this](const platform::Ref<ControlsScreen>& open) { return !open || open.get() == this; });
+}
 
 void ControlsScreen::Close() { gameObject().setActive(false); }
 
