@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -62,7 +63,10 @@ void keepLine(log::Level level, std::string_view message) {
     if (level == log::Level::Debug) return;
     std::lock_guard lock(g_linesMutex);
     const unsigned slot = g_nextLine.load(std::memory_order_relaxed) % kLines;
-    copyInto(g_lines[slot], kLineBytes, message);
+    // As the terminal shows them: errors marked.
+    std::string_view prefix = level == log::Level::Error ? "error: " : "";
+    copyInto(g_lines[slot], kLineBytes, prefix);
+    copyInto(g_lines[slot] + prefix.size(), kLineBytes - prefix.size(), message);
     g_nextLine.store(g_nextLine.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
@@ -104,6 +108,39 @@ void putNumber(int fd, int value) {
     std::abort();
 }
 
+// "2026-12-26 07:58:01 UTC" from the clock, by arithmetic alone (gmtime is no signal-safe call).
+void putTime(int fd) {
+    const long long now = static_cast<long long>(::time(nullptr));
+    long long days = now / 86400;
+    const long long second = now % 86400;
+    // Days since 1970-01-01 to a civil date (the proleptic Gregorian calendar).
+    days += 719468;
+    const long long era = days / 146097;
+    const long long dayOfEra = days - era * 146097;
+    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long mp = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    auto two = [fd](int v) {
+        if (v < 10) put(fd, "0");
+        putNumber(fd, v);
+    };
+    putNumber(fd, year);
+    put(fd, "-");
+    two(month);
+    put(fd, "-");
+    two(day);
+    put(fd, " ");
+    two(static_cast<int>(second / 3600));
+    put(fd, ":");
+    two(static_cast<int>(second / 60 % 60));
+    put(fd, ":");
+    two(static_cast<int>(second % 60));
+    put(fd, " UTC");
+}
+
 void onFatalSignal(int signal) {
     const int fd = g_fd;
     if (fd >= 0) {
@@ -114,7 +151,9 @@ void onFatalSignal(int signal) {
         put(fd, CrashReporter::signalName(signal));
         put(fd, " (");
         putNumber(fd, signal);
-        put(fd, ")\n\nlast log lines:\n");
+        put(fd, ") at ");
+        putTime(fd);
+        put(fd, "\n\nlast log lines:\n");
         const unsigned next = g_nextLine.load(std::memory_order_acquire);
         const unsigned first = next > kLines ? next - kLines : 0;
         for (unsigned k = first; k < next; ++k) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ctime>
 #include <stdexcept>
 
 #include "platform/core/log.h"
@@ -45,6 +46,7 @@ TEST_F(CrashReporterTest, AnUncaughtExceptionLeavesAReportWithItsMessageAndABack
             platform::log::setStderrEnabled(false);
             platform::CrashReporter::install(dir, "9.8");
             platform::log::info("loading the gameplay scene");
+            platform::log::error("no trailer in the scene");
             try {
                 throw std::runtime_error("the tanker has no trailer");
             } catch (...) {
@@ -55,11 +57,17 @@ TEST_F(CrashReporterTest, AnUncaughtExceptionLeavesAReportWithItsMessageAndABack
     ASSERT_TRUE(fs::exists(dir / "crash-report.txt"));
     EXPECT_FALSE(fs::exists(dir / "crash-report.new"));
     const std::string report = readAll(dir / "crash-report.txt");
-    EXPECT_NE(report.find("Crude Courier 9.8 crashed: SIGABRT (6)"), std::string::npos) << report;
+    EXPECT_NE(report.find("Crude Courier 9.8 crashed: SIGABRT (6) at "), std::string::npos) << report;
+    // The date the test runs on, as the handler wrote it.
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::gmtime(&now));
+    EXPECT_NE(report.find(std::string(" at ") + today + " "), std::string::npos) << report;
     const size_t loading = report.find("  loading the gameplay scene\n");
-    const size_t thrown = report.find("  uncaught exception: the tanker has no trailer\n");
+    const size_t thrown = report.find("  error: uncaught exception: the tanker has no trailer\n");
     EXPECT_NE(loading, std::string::npos) << report;
     EXPECT_NE(thrown, std::string::npos) << report;
+    EXPECT_NE(report.find("  error: no trailer in the scene\n"), std::string::npos) << report;
     EXPECT_LT(loading, thrown) << "the lines in the order they were logged\n" << report;
     EXPECT_NE(report.find("\nbacktrace:\n"), std::string::npos) << report;
     EXPECT_GT(report.size(), report.find("backtrace:") + 20) << "no frames\n" << report;
