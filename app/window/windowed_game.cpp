@@ -253,11 +253,16 @@ public:
         return code;
     }
 
-    // The geometry to save when the player never leaves fullscreen: where the window opened,
-    // or for a window opened fullscreen the windowed one it was restored from.
+    // The geometry to save when the player never leaves fullscreen: where the window opened;
+    // for a window opened fullscreen, the windowed place it was restored to, else its size
+    // centred on the primary display (not the display's own size).
     void rememberGeometry(const std::filesystem::path& file, const std::optional<platform::WindowGeometry>& restored) {
         geometryFile_ = file;
-        windowed_ = window_.fullscreen() && restored ? *restored : window_.geometry();
+        windowed_ = window_.geometry();
+        if (!window_.fullscreen()) return;
+        const platform::WindowGeometry asked =
+            restored ? *restored : platform::WindowGeometry{0, 0, options_.width, options_.height, false, true};
+        windowed_ = platform::placeWindow(asked, platform::Window::displayBounds(), options_.width, options_.height);
     }
 
 private:

@@ -46,10 +46,7 @@ bool waylandReachable() {
 
 const char* const Window::kNoDisplay = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 
-namespace {
-
-// The displays' rectangles in window units, the primary first.
-std::vector<ScreenRect> displayBounds() {
+std::vector<ScreenRect> Window::displayBounds() {
     std::vector<ScreenRect> out;
     const int n = SDL_GetNumVideoDisplays();
     for (int i = 0; i < n; ++i) {
@@ -58,8 +55,6 @@ std::vector<ScreenRect> displayBounds() {
     }
     return out;
 }
-
-}  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* whyNot) {
     // SDL's ES path on X11 is GLX's ES profile unless told to load the ES library over EGL;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/system/window_geometry.h"
 
@@ -42,6 +43,8 @@ public:
     // Opens the window and makes its context current on the calling thread. Null, with the
     // reason in `whyNot`, when there is no display or no ES 3.0 context can be made.
     static std::unique_ptr<Window> open(const WindowConfig& config, std::string* whyNot = nullptr);
+    // The displays' rectangles in window units, the primary first (empty before a window opens).
+    static std::vector<ScreenRect> displayBounds();
     // The reason `open` gives when there is no display at all.
     static const char* const kNoDisplay;
     ~Window();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window opens where the player left it, under Xvfb (one 1280x720 screen): a run writes
 # window.txt in the data folder, the next run opens at what it holds, a saved place on a monitor
-# that is gone falls back to the default size, and --size still wins. Exits 77 (ctest's skip)
+# that is gone falls back to the default size, --size still wins, and fullscreen is kept. Exits 77 (ctest's skip)
 # without an X server; with CI=true that fails.
 #
 #   window_geometry_test.sh GAME CONTENT_DIR WORK_DIR
@@ -68,4 +68,14 @@ printf 'x=100\ny=50\nwidth=800\nheight=600\nfullscreen=0\n' >"$saved"
 play --size 640x480
 said "window: 640x480 pixels"
 grep -qF "window: restored" "$work/game.out" && fail "--size was given, yet the saved window was used"
+# Left in fullscreen: it comes back fullscreen, and what is kept is the windowed size to go
+# back to, not the display's.
+play --fullscreen --size 800x600
+holds "fullscreen=1"
+holds "width=800"
+play
+said "window: restored to 800x600 at (240, 60), fullscreen"
+said "window: 1280x720 pixels"
+holds "fullscreen=1"
+holds "width=800"
 echo "window geometry: ok"
