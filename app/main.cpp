@@ -5,6 +5,7 @@
 
 #include "app/autopilot/autopilot_session.h"
 #include "app/game/content_folder.h"
+#include "app/game/crash_notice.h"
 #include "app/game/level_choice.h"
 #include "app/game/options.h"
 #include "app/game/session.h"
@@ -12,6 +13,32 @@
 #include "app/window/process_clock.h"
 #include "app/window/windowed_game.h"
 #include "platform/core/log.h"
+#include "platform/system/crash_reporter.h"
+#include "platform/system/data_folder.h"
+
+#ifndef CC_VERSION
+#define CC_VERSION "unknown"
+#endif
+
+namespace {
+
+// Reports a crash of this run, and passes on the one an earlier run left. A data folder that
+// cannot be opened is the session's to report.
+struct CrashWatch {
+    explicit CrashWatch(const std::string& dataDir) {
+        try {
+            const std::filesystem::path folder = platform::openDataFolder(dataDir);
+            CrashNotice::setEarlierReport(platform::CrashReporter::takeEarlierReport(folder));
+            platform::CrashReporter::install(folder, CC_VERSION);
+        } catch (const std::exception&) {
+        }
+    }
+    ~CrashWatch() { platform::CrashReporter::uninstall(); }
+    CrashWatch(const CrashWatch&) = delete;
+    CrashWatch& operator=(const CrashWatch&) = delete;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     markMainStarted();
@@ -49,6 +76,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    CrashWatch crashWatch(options->dataDir);
     try {
         if (!options->headless) {
             std::string why;

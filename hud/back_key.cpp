@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hud/controls_screen.h"
 #include "hud/ui_manager_object.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -26,6 +27,7 @@ std::string_view backActionName(BackAction action) {
 BackAction BackKey::actionFor(const UIManagerObject& panels) {
     // The pause menu first: the objective panel does not block a pause, so the pause menu can
     // sit over it, and back must close the one on top.
+    if (ControlsScreen::showing()) return BackAction::CloseControls;
     if (showing(panels.pauseMenu)) return BackAction::HidePauseMenu;
     if (showing(panels.ObjectivePanel)) return BackAction::DisableObjectivePanel;
     if (!panels.isAnyPanel) return BackAction::ShowPauseMenu;
@@ -34,7 +36,7 @@ BackAction BackKey::actionFor(const UIManagerObject& panels) {
 
 void BackKey::update() {
     const platform::Input& in = platform::Input::current();
-    if (in.keyDown(platform::Key::Escape) || in.gamepadButtonDown(platform::GamepadButton::B)) Back();
+    if (in.keyDown(kBackKey) || in.gamepadButtonDown(kBackPadButton)) Back();
 }
 
 void BackKey::Back() {
@@ -49,6 +51,7 @@ void BackKey::Back() {
     const BackAction action = actionFor(*panels);
     platform::log::debug("BackKey: back " + std::string(backActionName(action)));
     switch (action) {
+        case BackAction::CloseControls: ControlsScreen::showing()->Close(); break;
         case BackAction::HidePauseMenu: panels->HidePauseMenu(); break;
         case BackAction::DisableObjectivePanel: panels->DisableObjectivePanel(); break;
         case BackAction::ShowPauseMenu: panels->ShowPauseMenu(); break;

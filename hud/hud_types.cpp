@@ -1,6 +1,7 @@
 #include "hud/hud_types.h"
 
 #include "hud/back_key.h"
+#include "hud/controls_screen.h"
 #include "hud/fail_continue_timer.h"
 #include "hud/first_time_game.h"
 #include "hud/level_complete_script.h"
@@ -36,6 +37,7 @@ void registerHudTypes(platform::TypeRegistry& r) {
     r.component<UIGameController>("UIGameController");
     r.component<ShowRandomButton>("ShowRandomButton");
     r.component<BackKey>("BackKey");
+    r.component<ControlsScreen>("ControlsScreen");
     r.record<Player>("Player");
     r.component<RankManager>("RankManager");
 }

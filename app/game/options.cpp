@@ -159,6 +159,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.logLevel = *level;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+            o.sizeGiven = true;
         } else if (arg == "--vsync") {
             auto v = value("--vsync");
             if (!v) return std::nullopt;
@@ -177,6 +178,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), got '" + *v + "'";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (arg == "--screenshot") {
             auto v = value("--screenshot");
             if (!v) return std::nullopt;

@@ -27,6 +27,7 @@ struct Options {
     bool fullscreen = false;        // --fullscreen
     bool vsync = true;              // --vsync on|off
     int width = 1280, height = 720; // --size WxH: the window's size in window units
+    bool sizeGiven = false;         // --size or --fullscreen was given: the saved window is not used
     std::string screenshot;         // --screenshot FILE: write a PNG after some frames, then exit
     int screenshotFrames = 5;       // --screenshot-frames N
     std::string scene;              // --scene NAME|INDEX: the first scene instead of index 0

@@ -6,9 +6,11 @@
 #include <stdexcept>
 
 #include "app/game/content_folder.h"
+#include "app/game/crash_notice.h"
 #include "app/game/game_types.h"
 #include "app/game/level_choice.h"
 #include "app/scenario/autopilot_command.h"
+#include "app/scenario/crash_command.h"
 #include "app/scenario/input_command.h"
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
@@ -99,9 +101,13 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     platform::RenderSystem* render = render_.get();
     platform::Application::setQualityListener([render](int level) { render->setQualityLevel(level); });
     platform::Application::SetQualityLevel(platform::store().getInt("Quality", 2));
+    crashNotice_ = std::make_unique<CrashNotice>(*scenes_, *ui_);
+    world_->addSubsystem(crashNotice_.get());
 }
 
 GameSession::~GameSession() {
+    world_->removeSubsystem(crashNotice_.get());
+    crashNotice_.reset();
     scenes_.reset();
     // Objects go before the subsystems they may still call while being destroyed.
     world_->clearScene();
@@ -133,6 +139,7 @@ int GameSession::runScript(const scenario::Script& script, std::ostream& out,
     scenario::addPressCommand(runner);
     scenario::addTouchCommand(runner);
     scenario::addAutopilotCommand(runner);
+    scenario::addCrashCommand(runner);
     if (prepare) prepare(runner);
     return runner.run(script);
 }

@@ -18,6 +18,7 @@ class Input;
 class VirtualInput;
 class UISystem;
 class AudioSystem;
+class FrameSubsystem;
 }
 namespace scenario {
 class Runner;
@@ -80,6 +81,8 @@ private:
     // Follows Application::SetQualityLevel.
     std::unique_ptr<platform::RenderSystem> render_;
     std::filesystem::path content_;
+    // Says so when the previous run crashed.
+    std::unique_ptr<platform::FrameSubsystem> crashNotice_;
     std::string firstScene_;
     bool toGameplay_ = false;
 };

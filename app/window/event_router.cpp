@@ -1,6 +1,7 @@
 #include "app/window/event_router.h"
 
 #include "app/window/frame_loop.h"
+#include "platform/system/window_keys.h"
 
 using platform::SystemEventKind;
 
@@ -13,9 +14,11 @@ WindowAction EventRouter::handle(const platform::SystemEvent& e, double now) {
         case SystemEventKind::Shown: frames_.setHalted(HaltReason::Hidden, false, now); break;
         case SystemEventKind::Background: frames_.setHalted(HaltReason::Background, true, now); break;
         case SystemEventKind::Foreground: frames_.setHalted(HaltReason::Background, false, now); break;
+        case SystemEventKind::FocusLost: frames_.setHalted(HaltReason::Unfocused, true, now); break;
+        case SystemEventKind::FocusGained: frames_.setHalted(HaltReason::Unfocused, false, now); break;
         case SystemEventKind::KeyPressed:
-            if (e.key == platform::Key::F11) return WindowAction::ToggleFullscreen;
-            if (e.key == platform::Key::F12) return WindowAction::Screenshot;
+            if (e.key == platform::kFullscreenKey) return WindowAction::ToggleFullscreen;
+            if (e.key == platform::kScreenshotKey) return WindowAction::Screenshot;
             break;
     }
     return WindowAction::None;

@@ -1,6 +1,6 @@
 #pragma once
-// EventRouter: what the window's loop does with the system's events: minimising, hiding and
-// the app's trips to the background halt the FrameLoop, and what the window itself must do
+// EventRouter: what the window's loop does with the system's events: minimising, hiding, the
+// app's trips to the background and another window taking the focus halt the FrameLoop, and what the window itself must do
 // comes back as an action (quit, F11 fullscreen, F12 screenshot). Input events never come here:
 // the event pump hands them to Input.
 //

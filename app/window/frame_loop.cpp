@@ -23,11 +23,11 @@ void FrameLoop::setHalted(HaltReason reason, bool on, double now) {
         reasons_ |= static_cast<unsigned>(reason);
     else
         reasons_ &= ~static_cast<unsigned>(reason);
-    if (!was && halted()) beginHalt(now);
+    if (!was && halted()) beginHalt(now, reason);
     if (was && !halted()) endHalt(now);
 }
 
-void FrameLoop::beginHalt(double now) {
+void FrameLoop::beginHalt(double now, HaltReason reason) {
     haltedAt_ = now;
     ++halts_;
     input_.releaseAll();
@@ -35,7 +35,8 @@ void FrameLoop::beginHalt(double now) {
     platform::AudioListener::pause = true;
     // The store writes through; the log is flushed line by line. Make sure the terminal has it
     // too, in case the system ends the halted app.
-    platform::log::info("halted in the background");
+    platform::log::info(reason == HaltReason::Unfocused ? "halted: another window has the focus"
+                                                        : "halted in the background");
     std::fflush(stdout);
     std::fflush(stderr);
 }

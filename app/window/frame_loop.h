@@ -12,7 +12,9 @@
 //
 // The application pause (a full-screen ad) is not a halt: frames go on running so the ad's
 // clock, its close button and its drawing do, and the world holds them (World::runFrame), so
-// the game gets no time from them.
+// the game gets no time from them. Held frames still move the real clock, so real-time waits
+// (a revive countdown) would run out while the player is in another window: losing the focus
+// halts instead.
 
 #include <cstdint>
 
@@ -21,7 +23,9 @@ class World;
 class Input;
 }
 
-enum class HaltReason : unsigned { Minimized = 1, Hidden = 2, Background = 4 };
+// Unfocused: a desktop player who clicks into another window is away from the game; it waits
+// for them exactly as it is (an open pause panel stays open, the time scale is untouched).
+enum class HaltReason : unsigned { Minimized = 1, Hidden = 2, Background = 4, Unfocused = 8 };
 
 class FrameLoop {
 public:
@@ -37,6 +41,9 @@ public:
     void setHalted(HaltReason reason, bool on, double now);
     bool halted() const { return reasons_ != 0; }
     bool halted(HaltReason reason) const { return (reasons_ & static_cast<unsigned>(reason)) != 0; }
+    // Halted with the window still on screen (only the focus is elsewhere): worth redrawing
+    // the last picture when the system asks.
+    bool haltedButVisible() const { return reasons_ == static_cast<unsigned>(HaltReason::Unfocused); }
 
     // Runs one world frame of the time since the last one, unless halted. True when it ran.
     bool runFrame(double now);
@@ -50,7 +57,7 @@ public:
     double haltedSeconds() const { return haltedSeconds_; }
 
 private:
-    void beginHalt(double now);
+    void beginHalt(double now, HaltReason reason);
     void endHalt(double now);
 
     platform::World& world_;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@
 #include "platform/system/numbered_file.h"
 #include "platform/system/png_file.h"
 #include "platform/system/window.h"
+#include "platform/system/window_geometry.h"
 #include "platform/ui/ui_system.h"
 #include "progress/prefs_manager.h"
 
@@ -194,7 +196,15 @@ public:
             // Halted there is nothing to draw: sleep until the system says something.
             const bool quit = !pump.drain(handle, frames.halted() ? 250 : 0);
             if (quit || platform::Application::quitRequested()) break;
-            if (frames.halted()) continue;
+            if (frames.halted()) {
+                // Still on screen behind another window: keep showing the last picture.
+                if (frames.haltedButVisible()) {
+                    session.render().present(drawable.width, drawable.height);
+                    window_.swap();
+                }
+                continue;
+            }
+            if (!window_.fullscreen()) windowed_ = window_.geometry();
 
             // Sizes are asked for every frame: resizes, fullscreen and moves to a screen of
             // another density all show here, whatever events they came with.
@@ -246,6 +256,7 @@ public:
             }
         }
         report(frames, session);
+        saveGeometry();
         std::string error;
         if (!frameTimes.write(error)) {
             err_ << "crude-courier: " << error << "\n";
@@ -254,7 +265,29 @@ public:
         return code;
     }
 
+    // The geometry to save when the player never leaves fullscreen: where the window opened;
+    // for a window opened fullscreen, the windowed place it was restored to, else its size
+    // centred on the primary display (not the display's own size).
+    void rememberGeometry(const std::filesystem::path& file, const std::optional<platform::WindowGeometry>& restored) {
+        geometryFile_ = file;
+        windowed_ = window_.geometry();
+        if (!window_.fullscreen()) return;
+        const platform::WindowGeometry asked =
+            restored ? *restored : platform::WindowGeometry{0, 0, options_.width, options_.height, false, true};
+        windowed_ = platform::placeWindow(asked, platform::Window::displayBounds(), options_.width, options_.height);
+    }
+
 private:
+    // The windowed position and size (a fullscreen window's is the display's), and whether the
+    // player left it in fullscreen.
+    void saveGeometry() {
+        if (geometryFile_.empty()) return;
+        platform::WindowGeometry g = windowed_;
+        g.fullscreen = window_.fullscreen();
+        std::string error;
+        if (!platform::saveWindowGeometry(geometryFile_, g, &error)) platform::log::error("window geometry: " + error);
+    }
+
     // True when the window is to close.
     bool act(WindowAction action, bool& screenshotNow) {
         switch (action) {
@@ -292,7 +325,15 @@ private:
     platform::Window& window_;
     std::ostream& out_;
     std::ostream& err_;
+    std::filesystem::path geometryFile_;
+    platform::WindowGeometry windowed_;
 };
+
+// The player's window is opened where they left it; a run that makes pictures or plays a script
+// is sized by its command line alone and leaves the saved window as it was.
+bool remembersGeometry(const Options& options, const scenario::Script* script) {
+    return !script && options.screenshot.empty();
+}
 
 }  // namespace
 
@@ -303,6 +344,15 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err, st
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     config.vsync = options.vsync;
+    std::filesystem::path geometryFile;
+    if (remembersGeometry(options, script)) {
+        try {
+            geometryFile = platform::openDataFolder(options.dataDir) / "window.txt";
+        } catch (const std::exception&) {
+            // The session says so when it opens the same folder.
+        }
+        if (!geometryFile.empty() && !options.sizeGiven) config.restore = platform::loadWindowGeometry(geometryFile);
+    }
     std::string why;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, &why);
     if (!window) {
@@ -319,6 +369,7 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err, st
     platform::DeviceSubsystems subsystems;
     // The session (and its render system) goes before the window's GL context.
     Game game(options, *window, out, err);
+    if (!geometryFile.empty()) game.rememberGeometry(geometryFile, config.restore);
     if (script) return game.runScript(std::move(device), *script);
     return game.run(std::move(device));
 }

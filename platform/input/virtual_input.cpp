@@ -105,8 +105,8 @@ void VirtualInput::readKeyboard() {
         if (in.key(pos1) || in.key(pos2)) v += 1;
         return v;
     };
-    setAxis(InputSource::Keyboard, "Horizontal", pair(Key::Left, Key::A, Key::Right, Key::D));
-    setAxis(InputSource::Keyboard, "Vertical", pair(Key::Down, Key::S, Key::Up, Key::W));
+    for (const AxisKeys& a : kKeyboardAxes)
+        setAxis(InputSource::Keyboard, a.axis, pair(a.negative[0], a.negative[1], a.positive[0], a.positive[1]));
     for (const auto& [key, name] : keyBindings_) {
         if (in.keyDown(key)) pressButton(InputSource::Keyboard, name);
         if (in.keyUp(key)) releaseButton(InputSource::Keyboard, name);

@@ -20,6 +20,18 @@ class Input;
 
 enum class InputSource { OnScreen, Keyboard, Gamepad, Script, Autopilot, Count };
 
+// The keys that push an axis one way or the other (two each: the arrows and WASD).
+struct AxisKeys {
+    const char* axis;
+    Key negative[2];
+    Key positive[2];
+};
+inline constexpr AxisKeys kKeyboardAxes[] = {
+    {"Horizontal", {Key::Left, Key::A}, {Key::Right, Key::D}},
+    {"Vertical", {Key::Down, Key::S}, {Key::Up, Key::W}},
+};
+// A gamepad's left stick and its d-pad both drive the two axes (up is +1 on "Vertical").
+
 class VirtualInput : public FrameSubsystem {
 public:
     // Polls after `input` within each frame.

@@ -74,7 +74,8 @@ std::optional<SystemEvent> SdlEventTranslator::windowEvent(const SDL_WindowEvent
             // Keys let go while another window has the focus would otherwise stay held.
             input_.releaseAll();
             touches_.clear();
-            return std::nullopt;
+            return event(SystemEventKind::FocusLost);
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return event(SystemEventKind::FocusGained);
         default: return std::nullopt;
     }
 }

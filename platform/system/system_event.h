@@ -15,6 +15,8 @@ enum class SystemEventKind {
     Shown,
     Background,  // the app is going to, or went to, the background
     Foreground,  // the app is back in the foreground
+    FocusLost,   // another window took the keyboard focus
+    FocusGained,
     KeyPressed,  // a key went down (not an auto-repeat); `key` says which
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -44,6 +45,16 @@ bool waylandReachable() {
 }  // namespace
 
 const char* const Window::kNoDisplay = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+
+std::vector<ScreenRect> Window::displayBounds() {
+    std::vector<ScreenRect> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* whyNot) {
     // SDL's ES path on X11 is GLX's ES profile unless told to load the ES library over EGL;
@@ -108,9 +119,25 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* wh
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                  config.height, flags);
+    WindowGeometry place;
+    place.width = config.width;
+    place.height = config.height;
+    place.fullscreen = config.fullscreen;
+    if (config.restore) {
+        const WindowGeometry& saved = *config.restore;
+        place = placeWindow(saved, displayBounds(), config.width, config.height);
+        const std::string what = std::to_string(saved.width) + "x" + std::to_string(saved.height) + " at (" +
+                                 std::to_string(saved.x) + ", " + std::to_string(saved.y) + ")";
+        if (place == saved)
+            log::info("window: restored to " + what + (saved.fullscreen ? ", fullscreen" : ""));
+        else
+            log::info("window: the saved " + what + " fits no display now; " + std::to_string(place.width) + "x" +
+                      std::to_string(place.height) + " on the primary display");
+    }
+    if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = place.positioned ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = place.positioned ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), x, y, place.width, place.height, flags);
     if (!w->window_) {
         fail(whyNot, std::string("cannot open a window with OpenGL ES: ") + SDL_GetError());
         return nullptr;
@@ -162,6 +189,15 @@ PixelSize Window::windowSize() const {
     PixelSize s;
     SDL_GetWindowSize(window_, &s.width, &s.height);
     return s;
+}
+
+WindowGeometry Window::geometry() const {
+    WindowGeometry g;
+    SDL_GetWindowPosition(window_, &g.x, &g.y);
+    SDL_GetWindowSize(window_, &g.width, &g.height);
+    g.positioned = true;
+    g.fullscreen = fullscreen();
+    return g;
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -10,7 +10,11 @@
 // in pixels (what GL and the UI use). They differ on high-DPI screens.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/system/window_geometry.h"
 
 struct SDL_Window;
 
@@ -23,6 +27,9 @@ struct WindowConfig {
     bool fullscreen = false;  // the desktop's resolution, no mode switch
     bool vsync = true;
     bool resizable = true;
+    // Where the player left the window last time: used instead of width, height and fullscreen,
+    // once placeWindow has checked it against the displays there are now.
+    std::optional<WindowGeometry> restore;
 };
 
 struct PixelSize {
@@ -36,6 +43,8 @@ public:
     // Opens the window and makes its context current on the calling thread. Null, with the
     // reason in `whyNot`, when there is no display or no ES 3.0 context can be made.
     static std::unique_ptr<Window> open(const WindowConfig& config, std::string* whyNot = nullptr);
+    // The displays' rectangles in window units, the primary first (empty before a window opens).
+    static std::vector<ScreenRect> displayBounds();
     // The reason `open` gives when there is no display at all.
     static const char* const kNoDisplay;
     ~Window();
@@ -44,6 +53,9 @@ public:
 
     PixelSize drawableSize() const;
     PixelSize windowSize() const;
+
+    // Position and size in window units, and the fullscreen flag, as they are now.
+    WindowGeometry geometry() const;
 
     bool fullscreen() const;
     void setFullscreen(bool on);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hud/back_key.h"
+#include "hud/controls_screen.h"
 #include "hud/ui_manager_object.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -167,6 +168,22 @@ TEST_F(BackKeyTest, PressesPauseResumeAndStartDriving) {
     EXPECT_FALSE(objective->activeSelf());
     EXPECT_EQ(platform::Time::timeScale(), 1.0f);
     EXPECT_FALSE(pause->activeSelf()) << "one press closes the objective panel and does not pause as well";
+}
+
+// The controls screen opened from the pause menu: Escape goes back to the pause menu, the next
+// Escape resumes.
+TEST_F(BackKeyTest, EscapeClosesTheControlsScreenBeforeThePauseMenu) {
+    platform::GameObject* controls = panel("Controls");
+    controls->addComponent<ControlsScreen>();
+    show(true, false, false, true);
+    controls->setActive(true);
+    ASSERT_NE(ControlsScreen::showing(), nullptr);
+    EXPECT_EQ(BackKey::actionFor(*panels), BackAction::CloseControls);
+    press(Key::Escape);
+    EXPECT_FALSE(controls->activeSelf());
+    EXPECT_EQ(ControlsScreen::showing(), nullptr);
+    EXPECT_TRUE(pause->activeSelf()) << "one press closes the controls screen only";
+    EXPECT_EQ(BackKey::actionFor(*panels), BackAction::HidePauseMenu);
 }
 
 }  // namespace

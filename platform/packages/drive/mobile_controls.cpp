@@ -7,6 +7,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/packages/drive/drive_bindings.h"
 #include "platform/packages/drive/drive_scene_manager.h"
 #include "platform/packages/drive/vehicle_controller.h"
 
@@ -58,9 +59,7 @@ void MobileControls::start() {
     static const VirtualInput* bound = nullptr;
     VirtualInput& js = VirtualInput::current();
     if (bound != &js) {
-        js.bindKey(Key::Space, "Handbrake");
-        js.bindKey(Key::LeftShift, "Nitro");
-        js.bindKey(Key::N, "Nitro");
+        for (const DriveKey& k : kDriveKeys) js.bindKey(k.key, k.button);
         bound = &js;
     }
 }
@@ -86,10 +85,10 @@ void MobileControls::update() {
     bool handbrake = js.buttonHeld("Handbrake");
     bool nitro = js.buttonHeld("Nitro");
     if (in.gamepadConnected()) {
-        throttle = std::max(throttle, in.gamepadAxis(GamepadAxis::TriggerRight));
-        brake = std::max(brake, in.gamepadAxis(GamepadAxis::TriggerLeft));
-        handbrake = handbrake || in.gamepadButton(GamepadButton::A);
-        nitro = nitro || in.gamepadButton(GamepadButton::X);
+        throttle = std::max(throttle, in.gamepadAxis(kThrottleTrigger));
+        brake = std::max(brake, in.gamepadAxis(kBrakeTrigger));
+        handbrake = handbrake || in.gamepadButton(kHandbrakeButton);
+        nitro = nitro || in.gamepadButton(kNitroButton);
     }
     v->SetInput(throttle, brake, steer, handbrake ? 1.0f : 0.0f);
     v->nitroInput = nitro;
