@@ -8,6 +8,7 @@
 
 #include "app/game/session.h"
 #include "app/scenario/runner.h"
+#include "app/replay/input_player.h"
 #include "app/scenario/script.h"
 #include "app/window/event_router.h"
 #include "app/window/frame_loop.h"
@@ -204,7 +205,12 @@ public:
             const double wait = pacer.waitBefore(steadySeconds());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             pacer.frameStarted(steadySeconds());
-            frames.runFrame(steadySeconds());
+            if (replay::InputPlayer* player = session.player()) {
+                if (player->done() || !player->outOfStep().empty()) break;
+                frames.runFrameOf(player->nextFrameTime(), steadySeconds());
+            } else {
+                frames.runFrame(steadySeconds());
+            }
             bridge.submit(session.ui().drawList(), session.ui().fonts(), session.render().sprites());
             session.render().present(drawable.width, drawable.height);
             window_.swap();
@@ -234,6 +240,14 @@ public:
             if (options_.secondsGiven && session.world().clock().realtime >= options_.seconds) break;
         }
         report(frames, session);
+        if (replay::InputPlayer* player = session.player()) {
+            out_ << "replayed " << player->framesPlayed() << " frames\n" << session.endState() << "\n";
+            if (!player->outOfStep().empty()) {
+                out_ << "the replay left the recorded run at " << player->outOfStep() << "\n";
+                code = 1;
+            }
+        }
+        session.finishRecording(out_);
         std::string error;
         if (!frameTimes.write(error)) {
             err_ << "crude-courier: " << error << "\n";

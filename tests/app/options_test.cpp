@@ -205,7 +205,11 @@ TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
         {{"--mode", "challenge"}, "--mode takes free or challange, got 'challenge'"},
         {{"--mode", "Free"}, "'Free'"},
         {{"--mode", ""}, "--mode takes free or challange, got ''"},
-        {{"--window"}, "--window runs a --script in a window"},
+        {{"--window"}, "--window runs a --script or a --replay in a window"},
+        {{"--record", "a.log"}, "--record needs --level"},
+        {{"--record", "a.log", "--level", "1", "--replay", "b.log"}, "exclude each other"},
+        {{"--replay", "b.log", "--script", "a.scn"}, "takes no --script"},
+        {{"--replay", ""}, "--replay needs an input log file"},
         {{"--window", "--script", "a.scn", "--screenshot", "a.png"}, "the script's screenshot lines"},
     };
     for (const Case& c : cases) {
