@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/autopilot/autopilot_session.h"
 #include "app/game/level_choice.h"
 #include "app/game/options.h"
 #include "app/game/replay_choice.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
             // A recorded script starts where its replay will: in the chosen level.
             if (!options->record.empty()) session.loadFirstScene();
             code = session.runScript(script, std::cout);
+        } else if (options->autopilot) {
+            code = autopilot::runHeadless(session, *options, std::cout);
         } else {
             code = session.runHeadless(options->seconds, std::cout);
         }

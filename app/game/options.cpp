@@ -12,6 +12,7 @@ const char* usageText() {
            "                     [--screenshot FILE.png [--screenshot-frames N]] [--report-first-frame]\n"
            "                     [--frame-times FILE]\n"
            "                     [--level N] [--series 0|1] [--vehicle V] [--mode free|challange]\n"
+           "                     [--autopilot [--autopilot-limit S]]\n"
            "                     [--record FILE | --replay FILE [--window]]\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
@@ -43,6 +44,11 @@ const char* usageText() {
            "                  each is stored as the menu stores it, before the first scene loads;\n"
            "                  with any of them and no --scene the game goes from the start-up\n"
            "                  scene straight to the gameplay scene\n"
+           "  --autopilot     with --level: drive the level as a player would (the missions unless\n"
+           "                  --mode says otherwise), print one line on how it went and exit 0\n"
+           "                  when the level was finished, 1 when not; headless as fast as it goes\n"
+           "  --autopilot-limit S  give up after S seconds of game time (default: twice the\n"
+           "                  level's reference time)\n"
            "  --record FILE   write the run's input, frame by frame, to FILE (needs --level)\n"
            "  --replay FILE   play a recorded input log back headless (--window: in a window,\n"
            "                  with the recorded frame times); a log of another build, level or\n"
@@ -232,6 +238,21 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.mode = *v;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--autopilot-limit") {
+            auto v = value("--autopilot-limit");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                const double limit = std::stod(*v, &used);
+                if (used != v->size() || !std::isfinite(limit) || limit <= 0 || limit > kMaxRunSeconds)
+                    throw std::invalid_argument("");
+                o.autopilotLimit = limit;
+            } catch (const std::exception&) {
+                error = "--autopilot-limit needs a number of seconds above 0, at most 86400, got '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--record" || arg == "--replay") {
             auto v = value(arg.c_str());
             if (!v || refuseEmpty(arg.c_str(), *v, "an input log file", error)) return std::nullopt;
@@ -252,8 +273,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         error = "--record and --replay exclude each other";
         return std::nullopt;
     }
-    if (!o.replay.empty() && !o.script.empty()) {
-        error = "--replay plays recorded input; it takes no --script";
+    if (!o.replay.empty() && (!o.script.empty() || o.autopilot)) {
+        error = "--replay plays recorded input; it takes no --script or --autopilot";
         return std::nullopt;
     }
     // A log starts from the level it names: the replay goes there straight away.
@@ -271,6 +292,22 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
         o.headless = false;
+    }
+    if (o.autopilotLimit && !o.autopilot) {
+        error = "--autopilot-limit goes with --autopilot";
+        return std::nullopt;
+    }
+    if (o.autopilot) {
+        if (!o.level) {
+            error = "--autopilot plays a level: give --level N";
+            return std::nullopt;
+        }
+        if (!o.script.empty()) {
+            error = "--autopilot and --script do not go together (a script says 'autopilot on' itself)";
+            return std::nullopt;
+        }
+        // It drives missions; free drive has no finish to reach.
+        if (!o.mode) o.mode = "challange";
     }
     return o;
 }

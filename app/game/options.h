@@ -43,6 +43,12 @@ struct Options {
     std::optional<int> vehicle;      // --vehicle V: an index into the gameplay scene's vehicles
     std::optional<std::string> mode; // --mode free|challange
 
+    // --autopilot: it plays the chosen level and the process exits 0 when it is finished, 1
+    // when not; --autopilot-limit S gives up after S seconds of game time instead of twice the
+    // level's reference time.
+    bool autopilot = false;
+    std::optional<double> autopilotLimit;
+
     // Any of the four given: the run goes to the gameplay scene unless --scene says otherwise.
     bool choosesLevel() const { return level || series || vehicle || mode; }
 };

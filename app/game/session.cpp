@@ -12,6 +12,7 @@
 #include "app/replay/input_player.h"
 #include "app/replay/input_recorder.h"
 #include "app/replay/run_identity.h"
+#include "app/scenario/autopilot_command.h"
 #include "app/scenario/input_command.h"
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
@@ -161,6 +162,7 @@ int GameSession::runScript(const scenario::Script& script, std::ostream& out,
     scenario::addInputCommand(runner);
     scenario::addPressCommand(runner);
     scenario::addTouchCommand(runner);
+    scenario::addAutopilotCommand(runner);
     if (prepare) prepare(runner);
     return runner.run(script);
 }

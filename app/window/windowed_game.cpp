@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "app/autopilot/autopilot.h"
 #include "app/game/session.h"
 #include "app/scenario/runner.h"
 #include "app/replay/input_player.h"
@@ -33,6 +34,7 @@
 #include "platform/system/png_file.h"
 #include "platform/system/window.h"
 #include "platform/ui/ui_system.h"
+#include "progress/prefs_manager.h"
 
 namespace {
 
@@ -170,6 +172,9 @@ public:
         }
 
         FrameLoop frames(session.world(), session.input());
+        std::unique_ptr<autopilot::Autopilot> pilot;
+        if (options_.autopilot)
+            pilot = std::make_unique<autopilot::Autopilot>(session.world(), session.ui(), options_.autopilotLimit);
         platform::EventPump pump(session.input());
         EventRouter router(frames);
         UiBridge bridge;
@@ -238,6 +243,13 @@ public:
                 break;
             }
             if (options_.secondsGiven && session.world().clock().realtime >= options_.seconds) break;
+            if (pilot && pilot->outcome().done()) {
+                out_ << autopilot::outcomeLine(PrefsManager::GetCurrentLevel(), PrefsManager::GetLevelMode(),
+                                               pilot->outcome())
+                     << "\n";
+                code = pilot->outcome().finished ? 0 : 1;
+                break;
+            }
         }
         report(frames, session);
         if (replay::InputPlayer* player = session.player()) {

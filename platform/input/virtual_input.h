@@ -19,7 +19,7 @@ namespace platform {
 
 class Input;
 
-enum class InputSource { OnScreen, Keyboard, Gamepad, Script, Count };
+enum class InputSource { OnScreen, Keyboard, Gamepad, Script, Autopilot, Count };
 
 class VirtualInput : public FrameSubsystem {
 public:

@@ -209,6 +209,7 @@ TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
         {{"--record", "a.log"}, "--record needs --level"},
         {{"--record", "a.log", "--level", "1", "--replay", "b.log"}, "exclude each other"},
         {{"--replay", "b.log", "--script", "a.scn"}, "takes no --script"},
+        {{"--replay", "b.log", "--autopilot", "--level", "1"}, "takes no --script or --autopilot"},
         {{"--replay", ""}, "--replay needs an input log file"},
         {{"--window", "--script", "a.scn", "--screenshot", "a.png"}, "the script's screenshot lines"},
     };

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         fs::remove_all(folder, ec);
         fs::create_directories(folder, ec);
         if (ec) return fail(folder.string() + ": " + ec.message());
-        std::vector<std::string> args = {game, "--autopilot", "--level", std::to_string(level), "--series",
+        std::vector<std::string> args = {game, "--headless", "--autopilot", "--level", std::to_string(level), "--series",
                                          std::to_string(series), "--record", (folder / "input.log").string(),
                                          "--data-dir", (folder / "data").string()};
         if (!content.empty()) args.insert(args.end(), {"--content", content});

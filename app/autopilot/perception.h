@@ -1,0 +1,43 @@
+#pragma once
+// Perception: fills a Sight from the running game. It only reads: the level controller's truck,
+// the checkpoint chain behind the guidance arrow, the hold zones and fill indicators, the
+// station buttons and the panel manager's panels.
+
+#include "app/autopilot/sight.h"
+#include "platform/core/ref.h"
+
+class TriggerParking;
+class Continue;
+class ContinueEnd;
+class OilRefainery;
+class OilParkRefainery;
+
+namespace platform {
+class World;
+}
+
+namespace autopilot {
+
+class Perception {
+public:
+    Sight look(const platform::World& world);
+    // The next look gathers the zones and stations anew (one has just been used up).
+    void invalidate() { framesToZoneRefresh_ = 0; }
+
+private:
+    // The hold zones are gathered anew every so many frames: they come and go slowly, and a
+    // search of the scene every frame would cost more than the driving.
+    static constexpr int kZoneRefreshFrames = 15;
+    int framesToZoneRefresh_ = 0;
+    const void* zonesLevel_ = nullptr;
+    std::vector<HoldZone> zones_;
+    std::vector<platform::Ref<TriggerParking>> bays_;
+    std::vector<platform::Ref<Continue>> pickups_;
+    std::vector<platform::Ref<ContinueEnd>> dropOffs_;
+    std::vector<platform::Ref<OilRefainery>> refineries_;
+    std::vector<platform::Ref<OilParkRefainery>> fuelStations_;
+
+    void refresh(const platform::World& world);
+};
+
+}  // namespace autopilot
