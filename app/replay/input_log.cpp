@@ -211,23 +211,27 @@ void InputLogWriter::writeHeader(const InputLogHeader& h) {
     out_->flush();
 }
 
-void InputLogWriter::flushIdle() {
-    if (idleRun_ == 0) return;
-    *out_ << "I " << idleRun_ << "\n";
-    idleRun_ = 0;
+void InputLogWriter::flushRepeats() {
+    if (repeats_ == 0) return;
+    *out_ << "R " << repeats_ << "\n";
+    repeats_ = 0;
 }
 
 void InputLogWriter::frame(const InputLogFrame& f) {
     if (finished_) return;
     ++frames_;
-    if (f.idle() && f.frameTime == lastFrameTime_) {
-        ++idleRun_;
+    // Idle stretches and a source holding the same input frame after frame fold into one line.
+    if (last_ && f.frameTime == last_->frameTime && f.events == last_->events && f.writes == last_->writes &&
+        f.clock == last_->clock + f.frameTime) {
+        ++repeats_;
+        last_->clock = f.clock;
         return;
     }
-    flushIdle();
-    *out_ << "F " << hex(f.clock);
-    if (f.frameTime != lastFrameTime_) *out_ << " d" << hex(f.frameTime);
-    lastFrameTime_ = f.frameTime;
+    flushRepeats();
+    *out_ << 'F';
+    if (f.clock != (last_ ? last_->clock : 0.0) + f.frameTime) *out_ << " t" << hex(f.clock);
+    if (!last_ || f.frameTime != last_->frameTime) *out_ << " d" << hex(f.frameTime);
+    last_ = f;
     for (const RawInputEvent& e : f.events) writeEvent(*out_, e);
     for (const VirtualInputWrite& w : f.writes) writeWrite(*out_, w);
     *out_ << "\n";
@@ -237,7 +241,7 @@ void InputLogWriter::frame(const InputLogFrame& f) {
 
 void InputLogWriter::finish() {
     if (finished_) return;
-    flushIdle();
+    flushRepeats();
     *out_ << "end " << frames_ << "\n";
     out_->flush();
     finished_ = true;
@@ -325,7 +329,6 @@ InputLog InputLog::parse(std::istream& in, const std::string& name) {
         last(r);
     }
     double frameTime = -1;
-    double clock = 0;
     constexpr int64_t kMaxFrames = int64_t{1} << 32;
     for (;;) {
         LineReader r = next("a frame or the end line");
@@ -337,39 +340,43 @@ InputLog InputLog::parse(std::istream& in, const std::string& name) {
                 r.fail("the end line counts " + std::to_string(n) + " frames, the log holds " + std::to_string(log.frames.size()));
             break;
         }
-        if (code == "I") {
-            if (frameTime < 0) r.fail("idle frames before the first frame");
-            const int64_t n = r.integer("idle frame count", 1, kMaxFrames);
+        if (code == "R") {
+            if (log.frames.empty()) r.fail("repeated frames before the first frame");
+            const int64_t n = r.integer("repeat count", 1, kMaxFrames);
             last(r);
             if (static_cast<int64_t>(log.frames.size()) + n > kMaxFrames) r.fail("too many frames");
             for (int64_t k = 0; k < n; ++k) {
-                clock += frameTime;
-                log.frames.push_back({frameTime, clock, {}, {}});
+                InputLogFrame f = log.frames.back();
+                f.clock += f.frameTime;
+                log.frames.push_back(std::move(f));
             }
             continue;
         }
-        if (code != "F") r.fail("expected a frame (F or I) or the end line, got '" + code + "'");
+        if (code != "F") r.fail("expected a frame (F or R) or the end line, got '" + code + "'");
         InputLogFrame f;
-        f.clock = r.number("clock");
-        if (f.clock < 0) r.fail("negative clock");
-        // The frame time is optional: a frame of the same time as the last says nothing.
-        LineReader peek = r;
-        if (!peek.done()) {
-            const std::string& t = peek.word("");
-            if (t.size() > 1 && t[0] == 'd') {
-                r.word("");
-                const std::string num = t.substr(1);
-                char* end = nullptr;
-                f.frameTime = std::strtod(num.c_str(), &end);
-                if (end != num.c_str() + num.size() || !std::isfinite(f.frameTime) || f.frameTime < 0)
-                    r.fail("bad frame time '" + t + "'");
-                frameTime = f.frameTime;
-            }
+        // The clock and the frame time are optional: t<clock> only where it is not the last
+        // frame's clock plus this frame's time, d<time> only where the time changed.
+        std::optional<double> clockGiven;
+        for (int k = 0; k < 2; ++k) {
+            LineReader peek = r;
+            if (peek.done()) break;
+            const std::string t = peek.word("");
+            if (t.size() < 2 || (t[0] != 'd' && t[0] != 't')) break;
+            r.word("");
+            const std::string num = t.substr(1);
+            char* end = nullptr;
+            const double v = std::strtod(num.c_str(), &end);
+            if (end != num.c_str() + num.size() || !std::isfinite(v) || v < 0)
+                r.fail(std::string(t[0] == 'd' ? "bad frame time '" : "bad clock '") + t + "'");
+            if (t[0] == 'd')
+                frameTime = v;
+            else
+                clockGiven = v;
         }
         if (frameTime < 0) r.fail("the first frame has no frame time");
         f.frameTime = frameTime;
+        f.clock = clockGiven ? *clockGiven : (log.frames.empty() ? 0.0 : log.frames.back().clock) + frameTime;
         readFrameItems(r, f);
-        clock = f.clock;
         log.frames.push_back(std::move(f));
     }
     if (std::getline(in, text) && !text.empty()) throw InputLogError(name + ":" + std::to_string(line + 1) + ": text after the end line");

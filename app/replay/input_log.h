@@ -9,8 +9,9 @@
 //                          (one per line)
 //   content 91ab...        the game's data files
 //   frames
-//   F <clock> [d<frame time>] <event>...      a frame; the time only when it changed
-//   I <n>                  n more frames of the same time with no events
+//   F [t<clock>] [d<frame time>] <event>...   a frame; the clock only where it is not the
+//                          last one plus the frame time, the frame time only where it changed
+//   R <n>                  n more frames like the one before: the same time and input
 //   end <frames>
 //
 // Times and values are C hexadecimal floats, so they read back to the bit.
@@ -22,6 +23,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -80,12 +83,12 @@ public:
 
 private:
     void writeHeader(const InputLogHeader& header);
-    void flushIdle();
+    void flushRepeats();
     std::unique_ptr<std::ostream> file_;
     std::ostream* out_;
     int64_t frames_ = 0;
-    int64_t idleRun_ = 0;
-    double lastFrameTime_ = -1;
+    int64_t repeats_ = 0;
+    std::optional<InputLogFrame> last_;
     bool finished_ = false;
 };
 

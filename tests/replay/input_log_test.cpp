@@ -50,6 +50,9 @@ InputLog sampleLog() {
          {VirtualInputWrite::Kind::Release, InputSource::OnScreen, "", 0},
          {VirtualInputWrite::Kind::ReleaseAll, InputSource::Script, "", 0}});
     for (int k = 0; k < 500; ++k) add(dt, {}, {});
+    // A source holding its input: the same writes frame after frame.
+    for (int k = 0; k < 40; ++k) add(dt, {}, {{VirtualInputWrite::Kind::Axis, InputSource::Script, "Vertical", 1}});
+    clock += 0.5;                // a clock that is not the sum of the frame times is written out
     add(0.0123456789, {}, {});  // a window's frame: its own time
     add(0.0123456789, {}, {{VirtualInputWrite::Kind::Axis, InputSource::Script, "Horizontal", -1}});
     add(0, {}, {});
@@ -75,9 +78,10 @@ TEST(InputLog, RoundTripKeepsEveryBitAndFoldsIdleFrames) {
     ASSERT_EQ(back.frames.size(), log.frames.size());
     for (size_t k = 0; k < log.frames.size(); ++k) EXPECT_EQ(back.frames[k], log.frames[k]) << "frame " << k + 1;
     EXPECT_EQ(text(back), written);
-    // 505 frames: the 500 idle ones are one line.
-    EXPECT_NE(written.find("\nI 500\n"), std::string::npos) << written;
-    EXPECT_LT(std::count(written.begin(), written.end(), '\n'), 20);
+    // 505 frames: the 500 idle ones are two lines (the first differs from the frame before).
+    EXPECT_NE(written.find("\nR 499\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(" va 3 Vertical 0x1p+0\nR 39\nF t"), std::string::npos) << written;
+    EXPECT_LT(std::count(written.begin(), written.end(), '\n'), 22);
     EXPECT_NE(written.find("vp 0 Hand%20brake"), std::string::npos) << "names keep their blanks escaped";
 }
 
@@ -107,17 +111,18 @@ TEST(InputLog, BrokenFilesNameTheLine) {
         {replaceLine(3, "series 1"), "run.log:3: expected 'level'"},
         {replaceLine(7, "seed -1"), "run.log:7: bad seed"},
         {replaceLine(9, "screen 1280"), "run.log:9: bad screen size '1280'"},
-        {replaceLine(12, "F 0x1p-6 d0x1p-6 k NoSuchKey 1"), "run.log:12: unknown key 'NoSuchKey'"},
-        {replaceLine(12, "I 3"), "run.log:12: idle frames before the first frame"},
-        {replaceLine(12, "F 0x1p-6"), "run.log:12: the first frame has no frame time"},
-        {replaceLine(13, "F 0x1p-5 pd 1 2"), "run.log:13: missing pointer y"},
-        {replaceLine(13, "F 0x1p-5 gb 99 1"), "run.log:13: bad pad button '99'"},
-        {replaceLine(13, "F 0x1p-5 va 9 Vertical 1"), "run.log:13: bad input source '9'"},
-        {replaceLine(13, "F 0x1p-5 va 0 Vertical 0x1.0000001p+0"), "run.log:13: bad axis value (not a float)"},
-        {replaceLine(13, "F 0x1p-5 zz"), "run.log:13: unknown event 'zz'"},
-        {replaceLine(13, "F 0x1p-5 vp 0 bad%4"), "run.log:13: bad virtual input name"},
-        {replaceLine(13, "hello"), "run.log:13: expected a frame (F or I) or the end line, got 'hello'"},
-        {cut(15), "run.log:16: truncated: expected a frame or the end line"},
+        {replaceLine(12, "F d0x1p-6 k NoSuchKey 1"), "run.log:12: unknown key 'NoSuchKey'"},
+        {replaceLine(12, "R 3"), "run.log:12: repeated frames before the first frame"},
+        {replaceLine(12, "F t0x1p-6"), "run.log:12: the first frame has no frame time"},
+        {replaceLine(12, "F tx d0x1p-6"), "run.log:12: bad clock 'tx'"},
+        {replaceLine(13, "F pd 1 2"), "run.log:13: missing pointer y"},
+        {replaceLine(13, "F gb 99 1"), "run.log:13: bad pad button '99'"},
+        {replaceLine(13, "F va 9 Vertical 1"), "run.log:13: bad input source '9'"},
+        {replaceLine(13, "F va 0 Vertical 0x1.0000001p+0"), "run.log:13: bad axis value (not a float)"},
+        {replaceLine(13, "F zz"), "run.log:13: unknown event 'zz'"},
+        {replaceLine(13, "F vp 0 bad%4"), "run.log:13: bad virtual input name"},
+        {replaceLine(13, "hello"), "run.log:13: expected a frame (F or R) or the end line, got 'hello'"},
+        {cut(16), "run.log:17: truncated: expected a frame or the end line"},
         {good + "F 0x1p+0\n", "text after the end line"},
     };
     for (const Case& c : cases) {
@@ -155,7 +160,7 @@ TEST(InputLog, WriterKeepsPlayedFramesOfARunThatNeverFinished) {
         w.frame({0.5, 0.5, {}, {}});
         w.frame({0.5, 1.0, {}, {}});
     }  // dropped without finish: a crash
-    EXPECT_NE(out.str().find("F 0x1p-1 d0x1p-1\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("F d0x1p-1\n"), std::string::npos) << out.str();
     EXPECT_THROW(parse(out.str()), InputLogError) << "a log without its end is no full run";
 }
 
