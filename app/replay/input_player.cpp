@@ -32,7 +32,6 @@ void InputPlayer::rawPoll(std::vector<platform::RawInputEvent>& events) {
         outOfStep_ = buf;
     }
     events = f.events;
-    rawTaken_ = true;
 }
 
 void InputPlayer::virtualPoll(std::vector<platform::VirtualInputWrite>& writes) {
@@ -41,7 +40,6 @@ void InputPlayer::virtualPoll(std::vector<platform::VirtualInputWrite>& writes) 
     writes = log_.frames[next_].writes;
     // One frame is both polls; a lone virtual poll takes a frame of its own, as it was recorded.
     ++next_;
-    rawTaken_ = false;
 }
 
 }  // namespace replay

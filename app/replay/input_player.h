@@ -40,7 +40,6 @@ private:
     platform::VirtualInput& virtualInput_;
     InputLog log_;
     size_t next_ = 0;
-    bool rawTaken_ = false;
     std::string outOfStep_;
 };
 

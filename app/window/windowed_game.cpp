@@ -253,7 +253,7 @@ public:
         }
         report(frames, session);
         if (replay::InputPlayer* player = session.player()) {
-            out_ << "replayed " << player->framesPlayed() << " frames\n" << session.endState() << "\n";
+            out_ << "replayed " << player->framesPlayed() << " frames\n" << session.endState() << std::endl;
             if (!player->outOfStep().empty()) {
                 out_ << "the replay left the recorded run at " << player->outOfStep() << "\n";
                 code = 1;
