@@ -17,7 +17,7 @@ const char* usageText() {
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
            "  --window        with --script: run it in a window, drawing every frame; the script's\n"
-           "                  screenshot lines then write pictures\n"
+           "                  screenshot lines then write pictures; with --replay: watch the replay\n"
            "  --data-dir DIR  keep the store and the log in DIR instead of the user's data folder\n"
            "  --content DIR   read scenes and other data from DIR\n"
            "  --seconds S     length of a headless run without a script (default 5); with a window,\n"
