@@ -77,6 +77,9 @@ void Autopilot::endFrame() { step(); }
 
 void Autopilot::setActivity(Activity a, const std::string& why) {
     if (a == activity_) return;
+    // Holds and cut-scenes use up zones and stations: look for them afresh on the way in and out.
+    if (a == Activity::Holding || a == Activity::Waiting || activity_ == Activity::Holding || activity_ == Activity::Waiting)
+        perception_.invalidate();
     activity_ = a;
     platform::log::info(std::string("autopilot: ") + activityName(a) + (why.empty() ? "" : " (" + why + ")"));
 }
@@ -193,13 +196,11 @@ void Autopilot::drive(const Sight& s) {
     if (!s.vehicleShown || !s.controlsShown || s.timeScale < 0.01f) {
         setActivity(Activity::Waiting, !s.vehicleShown ? "cut-scene" : !s.controlsShown ? "controls away" : "game frozen");
         apply(Steering::hold());
-        perception_.invalidate();
         stuckFor_ = 0;
         return;
     }
     if (s.holdFill > 0) {
         setActivity(Activity::Holding, "a fill indicator is filling");
-        perception_.invalidate();
         apply(Steering::hold());
         stuckFor_ = 0;
         return;

@@ -28,21 +28,6 @@
 
 namespace autopilot {
 
-const char* panelName(PanelKind kind) {
-    switch (kind) {
-        case PanelKind::None: return "none";
-        case PanelKind::Objective: return "objective";
-        case PanelKind::Pause: return "pause";
-        case PanelKind::Continue: return "continue";
-        case PanelKind::TimeUp: return "time-up";
-        case PanelKind::Revive: return "revive";
-        case PanelKind::FreeRevive: return "free revive";
-        case PanelKind::Fail: return "fail";
-        case PanelKind::Complete: return "complete";
-    }
-    return "?";
-}
-
 namespace {
 
 bool shown(const platform::GameObject* o) { return o && o->activeInHierarchy(); }
@@ -108,16 +93,9 @@ void lookAtRoute(Sight& s, LevelManger& level) {
     if (s.checkpointName.empty()) s.checkpointName = s.targetName;
 }
 
-template <typename T>
-std::vector<platform::Ref<T>> refsTo(const platform::World& world) {
-    std::vector<platform::Ref<T>> refs;
-    for (T* c : world.template findObjectsOfType<T>()) refs.emplace_back(c);
-    return refs;
-}
-
 }  // namespace
 
-Sight Perception::look(const platform::World& world) {
+Sight Perception::look(const platform::World&) {
     Sight s;
     s.timeScale = platform::Time::timeScale();
     lookAtPanels(s);
@@ -138,7 +116,7 @@ Sight Perception::look(const platform::World& world) {
     lookAtRoute(s, *level);
 
     if (zonesLevel_ != s.levelId || --framesToZoneRefresh_ <= 0) {
-        refresh(world);
+        refresh(level->CurrentLevelProperties ? &level->CurrentLevelProperties->gameObject() : nullptr);
         zonesLevel_ = s.levelId;
         framesToZoneRefresh_ = kZoneRefreshFrames;
     }
@@ -160,23 +138,33 @@ Sight Perception::look(const platform::World& world) {
     return s;
 }
 
-void Perception::refresh(const platform::World& world) {
+void Perception::refresh(const platform::GameObject* group) {
     zones_.clear();
-    for (const char* tag : {"Attach", "Park", "FuelPark"})
-        for (platform::GameObject* o : world.findObjectsWithTag(tag))
-            if (o->activeInHierarchy() && !o->isDestroyed())
-                zones_.push_back({o->transform().position(), o->parentObject() ? o->parentObject()->name() : o->name()});
-    bays_ = refsTo<TriggerParking>(world);
-    for (const auto& ref : bays_) {
-        TriggerParking* bay = ref.get();
+    bays_.clear();
+    pickups_.clear();
+    dropOffs_.clear();
+    refineries_.clear();
+    fuelStations_.clear();
+    if (group) collect(*group);
+}
+
+// Zones and stations all live in the level's own group: walking it is far cheaper than a
+// search of the whole world.
+void Perception::collect(const platform::GameObject& o) {
+    if (!o.activeInHierarchy() || o.isDestroyed()) return;
+    const std::string& tag = o.tag();
+    if (tag == "Attach" || tag == "Park" || tag == "FuelPark")
+        zones_.push_back({o.transform().position(), o.parentObject() ? o.parentObject()->name() : o.name()});
+    if (auto* bay = o.getComponent<TriggerParking>()) {
+        bays_.emplace_back(bay);
         // A used bay loses its trigger.
-        if (!bay || bay->isPark || !bay->gameObject().getComponent<platform::Collider>()) continue;
-        zones_.push_back({bay->gameObject().transform().position(), "ParkingBay"});
+        if (!bay->isPark && o.getComponent<platform::Collider>()) zones_.push_back({o.transform().position(), "ParkingBay"});
     }
-    pickups_ = refsTo<Continue>(world);
-    dropOffs_ = refsTo<ContinueEnd>(world);
-    refineries_ = refsTo<OilRefainery>(world);
-    fuelStations_ = refsTo<OilParkRefainery>(world);
+    if (auto* c = o.getComponent<Continue>()) pickups_.emplace_back(c);
+    if (auto* c = o.getComponent<ContinueEnd>()) dropOffs_.emplace_back(c);
+    if (auto* r = o.getComponent<OilRefainery>()) refineries_.emplace_back(r);
+    if (auto* r = o.getComponent<OilParkRefainery>()) fuelStations_.emplace_back(r);
+    for (const platform::Transform* child : o.transform().children()) collect(child->gameObject());
 }
 
 }  // namespace autopilot

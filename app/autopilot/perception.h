@@ -13,6 +13,7 @@ class OilRefainery;
 class OilParkRefainery;
 
 namespace platform {
+class GameObject;
 class World;
 }
 
@@ -27,7 +28,7 @@ public:
 private:
     // The hold zones are gathered anew every so many frames: they come and go slowly, and a
     // search of the scene every frame would cost more than the driving.
-    static constexpr int kZoneRefreshFrames = 15;
+    static constexpr int kZoneRefreshFrames = 30;
     int framesToZoneRefresh_ = 0;
     const void* zonesLevel_ = nullptr;
     std::vector<HoldZone> zones_;
@@ -37,7 +38,8 @@ private:
     std::vector<platform::Ref<OilRefainery>> refineries_;
     std::vector<platform::Ref<OilParkRefainery>> fuelStations_;
 
-    void refresh(const platform::World& world);
+    void refresh(const platform::GameObject* group);
+    void collect(const platform::GameObject& object);
 };
 
 }  // namespace autopilot

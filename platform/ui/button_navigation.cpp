@@ -17,6 +17,12 @@ namespace platform {
 namespace {
 
 long long nextEnableOrder = 0;
+// The enabled navigations of every world: activeIn runs every frame, and a search of the whole
+// scene each time cost more than the rest of a headless frame.
+std::vector<ButtonNavigation*>& enabledNavigations() {
+    static std::vector<ButtonNavigation*> list;
+    return list;
+}
 
 bool pressable(const Button& b, const UISystem& ui) {
     if (!b.isActiveAndEnabled() || !b.interactable) return false;
@@ -38,16 +44,22 @@ Vec2 centreOf(const Button& b) {
 
 ButtonNavigation* ButtonNavigation::activeIn(const World& world) {
     ButtonNavigation* best = nullptr;
-    for (ButtonNavigation* n : world.findObjectsOfType<ButtonNavigation>())
-        if (n->isActiveAndEnabled() && (!best || n->enabledOrder_ > best->enabledOrder_)) best = n;
+    for (ButtonNavigation* n : enabledNavigations())
+        if (&n->world() == &world && n->isActiveAndEnabled() && (!best || n->enabledOrder_ > best->enabledOrder_))
+            best = n;
     return best;
 }
 
+ButtonNavigation::~ButtonNavigation() { std::erase(enabledNavigations(), this); }
+
 void ButtonNavigation::onEnable() {
     enabledOrder_ = ++nextEnableOrder;
+    std::erase(enabledNavigations(), this);
+    enabledNavigations().push_back(this);
 }
 
 void ButtonNavigation::onDisable() {
+    std::erase(enabledNavigations(), this);
     focused_ = nullptr;
     showFocus_ = false;
 }

@@ -41,6 +41,7 @@ public:
     void confirm();
     void back();
 
+    ~ButtonNavigation() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

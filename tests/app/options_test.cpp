@@ -35,7 +35,8 @@ std::string describe(const Options& o) {
     given("series", o.series);
     given("vehicle", o.vehicle);
     given("mode", o.mode);
-    s << " choosesLevel=" << o.choosesLevel();
+    given("autopilotLimit", o.autopilotLimit);
+    s << " autopilot=" << o.autopilot << " choosesLevel=" << o.choosesLevel();
     return s.str();
 }
 
@@ -132,6 +133,20 @@ TEST(OptionsTest, EveryOptionIsReadAndChangesOnlyItsOwnFields) {
         {"free drive", {"--mode", "free"}, [](Options& o) { o.mode = "free"; }},
         {"the largest level", {"--level", "2147483647"}, [](Options& o) { o.level = 2147483647; }},
         {"the last of a repeated option wins", {"--level", "3", "--level", "5"}, [](Options& o) { o.level = 5; }},
+        {"the autopilot plays the missions unless told otherwise", {"--autopilot", "--level", "7"},
+         [](Options& o) {
+             o.autopilot = true;
+             o.level = 7;
+             o.mode = "challange";
+         }},
+        {"the autopilot in free drive, with a limit",
+         {"--level", "2", "--mode", "free", "--autopilot", "--autopilot-limit", "90.5"},
+         [](Options& o) {
+             o.autopilot = true;
+             o.autopilotLimit = 90.5;
+             o.level = 2;
+             o.mode = "free";
+         }},
         {"a script watched in a window", {"--window", "--script", "a.scn"},
          [](Options& o) {
              o.script = "a.scn";
@@ -211,6 +226,12 @@ TEST(OptionsTest, BadArgumentsAreRefusedAndNamed) {
         {{"--replay", "b.log", "--script", "a.scn"}, "takes no --script"},
         {{"--replay", "b.log", "--autopilot", "--level", "1"}, "takes no --script or --autopilot"},
         {{"--replay", ""}, "--replay needs an input log file"},
+        {{"--autopilot"}, "--autopilot plays a level: give --level N"},
+        {{"--autopilot", "--level", "1", "--script", "a.scn"}, "--autopilot and --script do not go together"},
+        {{"--level", "1", "--autopilot-limit", "30"}, "--autopilot-limit goes with --autopilot"},
+        {{"--autopilot", "--level", "1", "--autopilot-limit", "0"}, "'0'"},
+        {{"--autopilot", "--level", "1", "--autopilot-limit", "soon"}, "'soon'"},
+        {{"--autopilot", "--level", "1", "--autopilot-limit"}, "--autopilot-limit needs a value"},
         {{"--window", "--script", "a.scn", "--screenshot", "a.png"}, "the script's screenshot lines"},
     };
     for (const Case& c : cases) {
