@@ -129,12 +129,21 @@ public:
             last = std::chrono::steady_clock::now();  // writing the file is no frame of the game
             return written;
         };
-        const int code = session.runScript(script, out_, [&](scenario::Runner& runner) {
-            session.world().setDrawInterval(1);
-            running = &runner;
-            runner.setWindow(drawFrame, writePicture);
-            last = std::chrono::steady_clock::now();
-        });
+        int code = 0;
+        try {
+            // A recorded script starts where its replay will: in the chosen level.
+            if (!options_.record.empty()) session.loadFirstScene();
+            code = session.runScript(script, out_, [&](scenario::Runner& runner) {
+                session.world().setDrawInterval(1);
+                running = &runner;
+                runner.setWindow(drawFrame, writePicture);
+                last = std::chrono::steady_clock::now();
+            });
+        } catch (const platform::SceneError& e) {
+            err_ << "crude-courier: the level did not load: " << e.what() << "\n";
+            return 1;
+        }
+        session.finishRecording(out_);
         std::ostringstream line;
         line.setf(std::ios::fixed);
         line.precision(1);
