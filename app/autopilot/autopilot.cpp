@@ -97,7 +97,8 @@ void Autopilot::step() {
         return;
     }
     if (s.levelId != level_) onNewLevel(s);
-    outcome_.gameTime += platform::Time::deltaTime();
+    // The level is over once its results are up: their counting is not play.
+    if (s.panel != PanelKind::Complete) outcome_.gameTime += platform::Time::deltaTime();
     outcome_.referenceTime = s.referenceTime;
     outcome_.checkpointNumber = s.checkpointNumber;
     outcome_.checkpointName = s.checkpointName;

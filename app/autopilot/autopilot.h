@@ -29,7 +29,7 @@ struct Outcome {
     bool done() const { return finished || gaveUp; }
     bool finished = false;
     bool gaveUp = false;
-    double gameTime = 0;      // scaled seconds since the level started
+    double gameTime = 0;      // scaled seconds from the level's start to its results
     float referenceTime = 0;  // the level's clean drive
     std::string coins;        // as the results panel shows them
     int attempts = 1;         // 1 + every fail it had to come back from

@@ -9,6 +9,7 @@
 #include "app/autopilot/panel_tapper.h"
 #include "app/game/game_types.h"
 #include "level/level_manger.h"
+#include "level/level_properties.h"
 #include "level/look_at_target_controller.h"
 #include "platform/core/transform.h"
 #include "platform/store/store.h"
@@ -104,7 +105,11 @@ TEST_F(AutopilotTest, HoldsStillWhileAHoldIndicatorFills) {
 
 TEST_F(AutopilotTest, StopsAtAHoldZoneOnTheWayToTheTarget) {
     target->transform().setPosition({0, 0, 80});
+    // Zones are looked for in the level's own group.
+    platform::GameObject* group = world->createObject("Level01");
+    controller->CurrentLevelProperties = group->addComponent<LevelProperties>();
     platform::GameObject* zone = world->createObject("Zone");
+    zone->transform().setParent(&group->transform());
     zone->setTag("Attach");
     zone->transform().setPosition({0, 0, 0.5f});
     start();
