@@ -40,9 +40,13 @@ if(out MATCHES "was used before")
   message(FATAL_ERROR "a level ran on a used data folder")
 endif()
 
-# All passing: exit 0.
-execute_process(COMMAND "${SWEEP}" --game "${FAKE}" --levels 6 -j 2 --work "${WORK}/runs2" --keep "${WORK}/kept2"
+# All passing: exit 0, and an old log of a level that passes now is gone from the folder.
+file(WRITE "${WORK}/kept/series0-level6.log" "from an earlier sweep")
+execute_process(COMMAND "${SWEEP}" --game "${FAKE}" --levels 6 -j 2 --work "${WORK}/runs2" --keep "${WORK}/kept"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out)
 if(NOT code EQUAL 0 OR NOT out MATCHES "1 of 1 levels finished")
   message(FATAL_ERROR "a passing sweep: exit ${code}\n${out}")
+endif()
+if(EXISTS "${WORK}/kept/series0-level6.log")
+  message(FATAL_ERROR "level 6 passed, yet its old log stayed")
 endif()

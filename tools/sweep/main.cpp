@@ -185,10 +185,13 @@ int main(int argc, char** argv) {
         const std::string output = readFile(folders[k] / "output.txt");
         run.report = sweep::findAutopilotReport(output);
         run.lastOutput = lastLine(output);
+        const fs::path kept = fs::absolute(keep, ec) / ("series" + std::to_string(series) + "-level" +
+                                                       std::to_string(run.level) + ".log");
+        // The folder shows the last sweep: a level that passes now leaves no old log behind.
+        fs::remove(kept, ec);
+        fs::remove(kept.string() + ".output.txt", ec);
         if (!sweep::passed(run) && fs::exists(folders[k] / "input.log")) {
             fs::create_directories(keep, ec);
-            const fs::path kept = fs::absolute(keep, ec) / ("series" + std::to_string(series) + "-level" +
-                                                           std::to_string(run.level) + ".log");
             fs::copy_file(folders[k] / "input.log", kept, fs::copy_options::overwrite_existing, ec);
             if (!ec) run.keptLog = kept.string();
             // Its output too: the game's own words on what went wrong.
