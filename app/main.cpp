@@ -1,6 +1,8 @@
 // crude-courier: the game. In a window by default; --headless (or --script) runs it without
 // one, and without a display it says so and runs headless.
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/autopilot/autopilot_session.h"
@@ -8,6 +10,7 @@
 #include "app/game/crash_notice.h"
 #include "app/game/level_choice.h"
 #include "app/game/options.h"
+#include "app/game/replay_choice.h"
 #include "app/game/session.h"
 #include "app/scenario/script.h"
 #include "app/window/process_clock.h"
@@ -59,6 +62,31 @@ int main(int argc, char** argv) {
         std::cerr << "crude-courier: cannot start: " << error << "\n";
         return 1;
     }
+    // A log of another build, level or content is refused before anything is opened.
+    std::filesystem::path scratch;
+    if (!options->replay.empty()) {
+        if (applyReplayLog(*options, error) == ReplayChoice::Refused) {
+            std::cerr << "crude-courier: " << error << "\n";
+            return 2;
+        }
+        // The recorded run began on its own data; a replay plays on a folder of its own unless told.
+        if (options->dataDir.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "crude-courier-replay-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) {
+                std::cerr << "crude-courier: cannot make a scratch data folder for the replay\n";
+                return 1;
+            }
+            scratch = pattern;
+            options->dataDir = pattern;
+        }
+    }
+    struct RemoveScratch {
+        std::filesystem::path& dir;
+        ~RemoveScratch() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } removeScratch{scratch};
     // The chosen level is checked against the content before the data folder is opened: a
     // refused choice leaves the store as it was.
     switch (checkLevelChoice(*options, GameSession::contentDir(*options), error)) {
@@ -81,7 +109,7 @@ int main(int argc, char** argv) {
         if (!options->headless) {
             std::string why;
             const int code = runWindowed(*options, std::cout, std::cerr, why,
-                                         options->scriptInWindow ? &script : nullptr);
+                                         options->scriptInWindow && options->replay.empty() ? &script : nullptr);
             if (code != kNoWindowExitCode) return code;
             if (options->scriptInWindow) {
                 std::cerr << "crude-courier: " << why << "; --window needs a window\n";
@@ -96,10 +124,22 @@ int main(int argc, char** argv) {
             std::cerr << "crude-courier: " << why << "; running headless (--headless skips the window)\n";
             options->headless = true;
         }
-        GameSession session(*options);
-        if (!options->script.empty()) return session.runScript(script, std::cout);
-        if (options->autopilot) return autopilot::runHeadless(session, *options, std::cout);
-        return session.runHeadless(options->seconds, std::cout);
+        // A replay's pointers land on a screen of the recorded size.
+        GameSession session = options->replay.empty() ? GameSession(*options)
+                                                      : GameSession(*options, nullptr, options->width, options->height);
+        if (!options->replay.empty()) return session.runReplay(std::cout);
+        int code = 0;
+        if (!options->script.empty()) {
+            // A recorded script starts where its replay will: in the chosen level.
+            if (!options->record.empty()) session.loadFirstScene();
+            code = session.runScript(script, std::cout);
+        } else if (options->autopilot) {
+            code = autopilot::runHeadless(session, *options, std::cout);
+        } else {
+            code = session.runHeadless(options->seconds, std::cout);
+        }
+        session.finishRecording(std::cout);
+        return code;
     } catch (const std::exception& e) {
         std::cerr << "crude-courier: " << e.what() << "\n";
         return 1;

@@ -13,10 +13,11 @@ const char* usageText() {
            "                     [--frame-times FILE]\n"
            "                     [--level N] [--series 0|1] [--vehicle V] [--mode free|challange]\n"
            "                     [--autopilot [--autopilot-limit S]]\n"
+           "                     [--record FILE | --replay FILE [--window]]\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a scenario script headless; exit 0 when it passes\n"
            "  --window        with --script: run it in a window, drawing every frame; the script's\n"
-           "                  screenshot lines then write pictures\n"
+           "                  screenshot lines then write pictures; with --replay: watch the replay\n"
            "  --data-dir DIR  keep the store and the log in DIR instead of the user's data folder\n"
            "  --content DIR   read scenes and other data from DIR; without it the game reads the\n"
            "                  installed content (../share/crude-courier beside the executable's\n"
@@ -51,6 +52,11 @@ const char* usageText() {
            "                  when the level was finished, 1 when not; headless as fast as it goes\n"
            "  --autopilot-limit S  give up after S seconds of game time (default: twice the\n"
            "                  level's reference time)\n"
+           "  --record FILE   write the run's input, frame by frame, to FILE (needs --level)\n"
+           "  --replay FILE   play a recorded input log back headless (--window: in a window,\n"
+           "                  with the recorded frame times); a log of another build, level or\n"
+           "                  content is refused (exit 2). Without --data-dir it plays in a\n"
+           "                  scratch data folder. Both end with an \"end state:\" line\n"
            "\n"
            "Without a display the game says so and runs headless instead (a screenshot then fails).\n";
 }
@@ -252,6 +258,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--autopilot-limit needs a number of seconds above 0, at most 86400, got '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--record" || arg == "--replay") {
+            auto v = value(arg.c_str());
+            if (!v || refuseEmpty(arg.c_str(), *v, "an input log file", error)) return std::nullopt;
+            (arg == "--record" ? o.record : o.replay) = *v;
+            if (arg == "--replay") o.headless = true;
         } else if (arg == "--report-first-frame") {
             o.reportFirstFrame = true;
         } else if (arg == "--frame-times") {
@@ -263,9 +274,22 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
     }
+    if (!o.record.empty() && !o.replay.empty()) {
+        error = "--record and --replay exclude each other";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && (!o.script.empty() || o.autopilot)) {
+        error = "--replay plays recorded input; it takes no --script or --autopilot";
+        return std::nullopt;
+    }
+    // A log starts from the level it names: the replay goes there straight away.
+    if (!o.record.empty() && (!o.level || !o.scene.empty())) {
+        error = "--record needs --level (and no --scene): a replay starts at the recorded level";
+        return std::nullopt;
+    }
     if (o.scriptInWindow) {
-        if (o.script.empty()) {
-            error = "--window runs a --script in a window; give the script too";
+        if (o.script.empty() && o.replay.empty()) {
+            error = "--window runs a --script or a --replay in a window; give the script or the log too";
             return std::nullopt;
         }
         if (!o.screenshot.empty()) {

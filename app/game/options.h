@@ -34,6 +34,10 @@ struct Options {
     bool reportFirstFrame = false;  // --report-first-frame: print when the first frame was shown
     std::string frameTimes;         // --frame-times FILE: every shown frame's time, written at the end
 
+    // Input logs.
+    std::string record;  // --record FILE: write the run's input log to FILE
+    std::string replay;  // --replay FILE: play a recorded log back (headless; --window to watch)
+
     // The level to play, as the menu would hand it over; stored before the first scene loads.
     std::optional<int> level;        // --level N: 1 or more
     std::optional<int> series;       // --series 0|1: ground or winged missions

@@ -3,19 +3,26 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/game/content_folder.h"
 #include "app/game/crash_notice.h"
 #include "app/game/game_types.h"
 #include "app/game/level_choice.h"
+#include "app/replay/input_log.h"
+#include "app/replay/input_player.h"
+#include "app/replay/input_recorder.h"
+#include "app/replay/run_identity.h"
 #include "app/scenario/autopilot_command.h"
 #include "app/scenario/crash_command.h"
 #include "app/scenario/input_command.h"
 #include "app/scenario/press_command.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/touch_command.h"
+#include "level/level_manger.h"
 #include "menu/rate_us_prompt.h"
+#include "progress/prefs_manager.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -45,6 +52,7 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     : firstScene_(options.scene), toGameplay_(options.scene.empty() && options.choosesLevel()) {
     const std::filesystem::path data = platform::openDataFolder(options.dataDir);
     platform::setDataFolder(data);
+    const bool freshData = !std::filesystem::exists(data / "prefs.db");
     platform::log::setFile(data / "crude-courier.log");
     platform::setStore(platform::Store::open(data / "prefs.db"));
     registerGameTypes();
@@ -57,7 +65,9 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     world_->random().setSeed(options.seed);
     // Nobody sits at a headless run or a script (watched in a window or not): it opens no
     // browser, its ads close on their own and its scenes load in a known frame.
-    const bool unattended = options.headless || !options.script.empty();
+    // A recorded or replayed run plays as one too, so a replay meets what its recording met.
+    const bool unattended =
+        options.headless || !options.script.empty() || !options.record.empty() || !options.replay.empty();
     // The request is logged ("open ADDRESS") and that is all.
     if (unattended) platform::Application::setOpener([](const std::vector<std::string>&) { return true; });
     platform::PhysicsWorld::install(*world_);
@@ -65,6 +75,22 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     ui_ = std::make_unique<platform::UISystem>(
         *world_, *input_, platform::Vec2{static_cast<float>(width), static_cast<float>(height)});
     virtualInput_ = std::make_unique<platform::VirtualInput>(*world_, *input_);
+    if (!options.record.empty()) {
+        replay::InputLogHeader header;
+        header.build = replay::buildId();
+        header.level = PrefsManager::GetCurrentLevel();
+        header.series = PrefsManager::GetLevelMode();
+        header.vehicle = PrefsManager::GetSelectedPlayerValue();
+        header.mode = PrefsManager::GetGameMode();
+        header.seed = options.seed;
+        header.freshData = freshData;
+        header.screenWidth = width;
+        header.screenHeight = height;
+        header.content = replay::contentId(contentDir(options));
+        recorder_ = std::make_unique<replay::InputRecorder>(*world_, *input_, *virtualInput_, options.record, header);
+    }
+    if (!options.replay.empty())
+        player_ = std::make_unique<replay::InputPlayer>(*world_, *input_, *virtualInput_, replay::InputLog::load(options.replay));
     std::unique_ptr<platform::AudioBackend> sound;
     if (!options.headless) {
         std::string error;
@@ -108,6 +134,9 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
 GameSession::~GameSession() {
     world_->removeSubsystem(crashNotice_.get());
     crashNotice_.reset();
+    // The log keeps its end line however the run ended.
+    recorder_.reset();
+    player_.reset();
     scenes_.reset();
     // Objects go before the subsystems they may still call while being destroyed.
     world_->clearScene();
@@ -190,4 +219,41 @@ int GameSession::runHeadless(double seconds, std::ostream& out) {
         out << "  " << root->path() << (root->activeSelf() ? "" : " (inactive)") << "\n";
     for (platform::GameObject* root : world_->keepAliveRoots()) out << "  " << root->path() << " (kept alive)\n";
     return 0;
+}
+
+int GameSession::runReplay(std::ostream& out) {
+    if (!player_) return 2;
+    try {
+        loadFirstScene();
+    } catch (const platform::SceneError& e) {
+        out << "the level did not load: " << e.what() << "\n";
+        return 1;
+    }
+    while (!player_->done() && player_->outOfStep().empty()) world_->runFrame(player_->nextFrameTime());
+    out << "replayed " << player_->framesPlayed() << " frames\n";
+    out << endState() << "\n";
+    if (!player_->outOfStep().empty()) {
+        out << "the replay left the recorded run at " << player_->outOfStep() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+void GameSession::finishRecording(std::ostream& out) {
+    if (!recorder_) return;
+    recorder_->finish();
+    out << endState() << "\n";
+}
+
+std::string GameSession::endState() const {
+    const platform::Clock& c = world_->clock();
+    char buf[256];
+    int n = std::snprintf(buf, sizeof buf, "end state: frame %lld, game time %.17g", static_cast<long long>(c.frameCount), c.time);
+    std::string line(buf, static_cast<size_t>(std::max(n, 0)));
+    LevelManger* level = LevelManger::instance.get();
+    platform::GameObject* vehicle = level ? level->selectPlayer.get() : nullptr;
+    if (!vehicle) return line + ", no vehicle";
+    const platform::Vec3 p = vehicle->transform().position();
+    n = std::snprintf(buf, sizeof buf, ", vehicle at (%.9g, %.9g, %.9g), coins %d", p.x, p.y, p.z, level->coinsCounter);
+    return line + std::string(buf, static_cast<size_t>(std::max(n, 0)));
 }

@@ -24,6 +24,10 @@ namespace scenario {
 class Runner;
 struct Script;
 }
+namespace replay {
+class InputRecorder;
+class InputPlayer;
+}
 
 class GameSession {
 public:
@@ -55,6 +59,17 @@ public:
     // seconds outside 0 to kMaxRunSeconds.
     int runHeadless(double seconds, std::ostream& out);
 
+    // --replay's run: the start-up and gameplay scenes, then every recorded frame at its recorded
+    // time; 1 when the run leaves the log's steps. Ends with the end state.
+    int runReplay(std::ostream& out);
+    // The replay of --replay (null without one); the window runs its frames.
+    replay::InputPlayer* player() { return player_.get(); }
+    // Writes the rest of --record's log, then the end state; nothing without --record.
+    void finishRecording(std::ostream& out);
+    // "end state: frame N, game time T, vehicle at (x, y, z)", the floats in full precision,
+    // so a replay can be compared with its recording as text.
+    std::string endState() const;
+
     // Loads the first scene: --scene's (a build-list name or index), else index 0; when the
     // options chose a level (and no --scene), the start-up scene and then the gameplay scene,
     // so that the start-up services are there to be kept alive. Throws SceneError.
@@ -83,6 +98,8 @@ private:
     std::filesystem::path content_;
     // Says so when the previous run crashed.
     std::unique_ptr<platform::FrameSubsystem> crashNotice_;
+    std::unique_ptr<replay::InputRecorder> recorder_;
+    std::unique_ptr<replay::InputPlayer> player_;
     std::string firstScene_;
     bool toGameplay_ = false;
 };

@@ -51,9 +51,11 @@ void FrameLoop::endHalt(double now) {
     platform::log::info("resumed after " + std::to_string(static_cast<int>(away * 1000)) + " ms in the background");
 }
 
-bool FrameLoop::runFrame(double now) {
+bool FrameLoop::runFrame(double now) { return runFrameOf(std::max(0.0, now - last_), now); }
+
+bool FrameLoop::runFrameOf(double seconds, double now) {
     if (halted()) return false;
-    lastFrameTime_ = std::max(0.0, now - last_);
+    lastFrameTime_ = seconds;
     last_ = now;
     world_.runFrame(lastFrameTime_);
     ++framesRun_;

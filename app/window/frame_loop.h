@@ -47,6 +47,8 @@ public:
 
     // Runs one world frame of the time since the last one, unless halted. True when it ran.
     bool runFrame(double now);
+    // The same with a given frame time (a replay's recorded one); `now` still times the next.
+    bool runFrameOf(double seconds, double now);
 
     // The time the last frame was given; frames run (held ones included) and of them held by
     // the application pause; halts begun; seconds spent halted.

@@ -10,6 +10,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/game/session.h"
 #include "app/scenario/runner.h"
+#include "app/replay/input_player.h"
 #include "app/scenario/script.h"
 #include "app/window/event_router.h"
 #include "app/window/frame_loop.h"
@@ -130,12 +131,21 @@ public:
             last = std::chrono::steady_clock::now();  // writing the file is no frame of the game
             return written;
         };
-        const int code = session.runScript(script, out_, [&](scenario::Runner& runner) {
-            session.world().setDrawInterval(1);
-            running = &runner;
-            runner.setWindow(drawFrame, writePicture);
-            last = std::chrono::steady_clock::now();
-        });
+        int code = 0;
+        try {
+            // A recorded script starts where its replay will: in the chosen level.
+            if (!options_.record.empty()) session.loadFirstScene();
+            code = session.runScript(script, out_, [&](scenario::Runner& runner) {
+                session.world().setDrawInterval(1);
+                running = &runner;
+                runner.setWindow(drawFrame, writePicture);
+                last = std::chrono::steady_clock::now();
+            });
+        } catch (const platform::SceneError& e) {
+            err_ << "crude-courier: the level did not load: " << e.what() << "\n";
+            return 1;
+        }
+        session.finishRecording(out_);
         std::ostringstream line;
         line.setf(std::ios::fixed);
         line.precision(1);
@@ -219,7 +229,12 @@ public:
             const double wait = pacer.waitBefore(steadySeconds());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             pacer.frameStarted(steadySeconds());
-            frames.runFrame(steadySeconds());
+            if (replay::InputPlayer* player = session.player()) {
+                if (player->done() || !player->outOfStep().empty()) break;
+                frames.runFrameOf(player->nextFrameTime(), steadySeconds());
+            } else {
+                frames.runFrame(steadySeconds());
+            }
             bridge.submit(session.ui().drawList(), session.ui().fonts(), session.render().sprites());
             session.render().present(drawable.width, drawable.height);
             window_.swap();
@@ -257,6 +272,14 @@ public:
         }
         report(frames, session);
         saveGeometry();
+        if (replay::InputPlayer* player = session.player()) {
+            out_ << "replayed " << player->framesPlayed() << " frames\n" << session.endState() << std::endl;
+            if (!player->outOfStep().empty()) {
+                out_ << "the replay left the recorded run at " << player->outOfStep() << "\n";
+                code = 1;
+            }
+        }
+        session.finishRecording(out_);
         std::string error;
         if (!frameTimes.write(error)) {
             err_ << "crude-courier: " << error << "\n";

@@ -11,6 +11,7 @@
 #include "platform/core/vec2.h"
 #include "platform/core/vec3.h"
 #include "platform/core/world.h"
+#include "platform/input/input_hook.h"
 #include "platform/input/key.h"
 
 namespace platform {
@@ -64,18 +65,20 @@ public:
 
     void pollInput() override;
 
+    // Sees (or replaces) each poll's events; null for none. Not owned.
+    void setHook(InputHook* hook);
+
 private:
     static size_t index(Key k) { return static_cast<size_t>(k); }
-    struct Event {
-        enum class Kind { Key, PointerDown, PointerUp, PointerMove, Axis, Button } kind;
-        int code;
-        Vec2 position;
-        float value;
-        bool down;
-    };
+    using Event = RawInputEvent;
+    void apply(const Event& e);
 
     World* world_ = nullptr;
     std::vector<Event> queue_;
+    InputHook* hook_ = nullptr;
+    // What the last poll left: set values reach a hook as events when they changed.
+    Vec3 polledAcceleration_{0, -1, 0};
+    bool polledConnected_ = false;
     std::bitset<static_cast<size_t>(Key::Count)> held_, pressed_, released_;
     std::vector<Pointer> pointers_;
     Vec2 lastPointer_{};

@@ -69,30 +69,60 @@ bool VirtualInput::buttonUp(std::string_view name) const {
 }
 
 void VirtualInput::setAxis(InputSource source, std::string_view name, float value) {
-    axisState(name).bySource[static_cast<size_t>(source)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    write({VirtualInputWrite::Kind::Axis, source, std::string(name), value});
 }
 
 void VirtualInput::pressButton(InputSource source, std::string_view name) {
-    ButtonState& b = button(name);
-    if (!b.heldBy[static_cast<size_t>(source)]) b.pendingDown = true;
-    b.heldBy[static_cast<size_t>(source)] = true;
+    write({VirtualInputWrite::Kind::Press, source, std::string(name), 0});
 }
 
 void VirtualInput::releaseButton(InputSource source, std::string_view name) {
-    ButtonState& b = button(name);
-    if (b.heldBy[static_cast<size_t>(source)]) b.pendingUp = true;
-    b.heldBy[static_cast<size_t>(source)] = false;
+    write({VirtualInputWrite::Kind::Release, source, std::string(name), 0});
 }
 
 void VirtualInput::tapButton(InputSource source, std::string_view name) {
-    pressButton(source, name);
-    button(name).tapSource = static_cast<int>(source);
+    write({VirtualInputWrite::Kind::Tap, source, std::string(name), 0});
 }
 
-void VirtualInput::releaseAll(InputSource source) {
-    for (auto& [name, b] : buttons_)
-        if (b.heldBy[static_cast<size_t>(source)]) releaseButton(source, name);
-    for (auto& [name, a] : axes_) a.bySource[static_cast<size_t>(source)] = 0;
+void VirtualInput::releaseAll(InputSource source) { write({VirtualInputWrite::Kind::ReleaseAll, source, {}, 0}); }
+
+void VirtualInput::write(VirtualInputWrite w) {
+    if (hook_)
+        writes_.push_back(std::move(w));
+    else
+        apply(w);
+}
+
+void VirtualInput::apply(const VirtualInputWrite& w) {
+    const auto src = static_cast<size_t>(w.source);
+    if (src >= static_cast<size_t>(InputSource::Count)) return;
+    switch (w.kind) {
+        case VirtualInputWrite::Kind::Axis:
+            axisState(w.name).bySource[src] = std::isfinite(w.value) ? std::clamp(w.value, -1.0f, 1.0f) : 0.0f;
+            break;
+        case VirtualInputWrite::Kind::Press:
+        case VirtualInputWrite::Kind::Tap: {
+            ButtonState& b = button(w.name);
+            if (!b.heldBy[src]) b.pendingDown = true;
+            b.heldBy[src] = true;
+            if (w.kind == VirtualInputWrite::Kind::Tap) b.tapSource = static_cast<int>(src);
+            break;
+        }
+        case VirtualInputWrite::Kind::Release: {
+            ButtonState& b = button(w.name);
+            if (b.heldBy[src]) b.pendingUp = true;
+            b.heldBy[src] = false;
+            break;
+        }
+        case VirtualInputWrite::Kind::ReleaseAll:
+            for (auto& [name, b] : buttons_)
+                if (b.heldBy[src]) {
+                    b.pendingUp = true;
+                    b.heldBy[src] = false;
+                }
+            for (auto& [name, a] : axes_) a.bySource[src] = 0;
+            break;
+    }
 }
 
 void VirtualInput::bindKey(Key key, std::string name) { keyBindings_.emplace_back(key, std::move(name)); }
@@ -105,11 +135,13 @@ void VirtualInput::readKeyboard() {
         if (in.key(pos1) || in.key(pos2)) v += 1;
         return v;
     };
+    // Read inside the poll: applied at once, hook or not (the keys themselves are the record).
     for (const AxisKeys& a : kKeyboardAxes)
-        setAxis(InputSource::Keyboard, a.axis, pair(a.negative[0], a.negative[1], a.positive[0], a.positive[1]));
+        apply({VirtualInputWrite::Kind::Axis, InputSource::Keyboard, a.axis,
+               pair(a.negative[0], a.negative[1], a.positive[0], a.positive[1])});
     for (const auto& [key, name] : keyBindings_) {
-        if (in.keyDown(key)) pressButton(InputSource::Keyboard, name);
-        if (in.keyUp(key)) releaseButton(InputSource::Keyboard, name);
+        if (in.keyDown(key)) apply({VirtualInputWrite::Kind::Press, InputSource::Keyboard, name, 0});
+        if (in.keyUp(key)) apply({VirtualInputWrite::Kind::Release, InputSource::Keyboard, name, 0});
     }
 }
 
@@ -123,11 +155,16 @@ void VirtualInput::readGamepad() {
     if (in.gamepadButton(GamepadButton::DpadRight)) h = 1;
     if (in.gamepadButton(GamepadButton::DpadUp)) v = 1;
     if (in.gamepadButton(GamepadButton::DpadDown)) v = -1;
-    setAxis(InputSource::Gamepad, "Horizontal", h);
-    setAxis(InputSource::Gamepad, "Vertical", v);
+    apply({VirtualInputWrite::Kind::Axis, InputSource::Gamepad, "Horizontal", h});
+    apply({VirtualInputWrite::Kind::Axis, InputSource::Gamepad, "Vertical", v});
 }
 
 void VirtualInput::pollInput() {
+    if (hook_) {
+        hook_->virtualPoll(writes_);
+        for (const VirtualInputWrite& w : writes_) apply(w);
+        writes_.clear();
+    }
     if (input_) {
         readKeyboard();
         readGamepad();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/input/input_hook.h"
 #include "platform/input/key.h"
 
 namespace platform {
@@ -60,6 +61,10 @@ public:
 
     void pollInput() override;
 
+    // Sees (or replaces) the sources' writes at each poll; null for none. Not owned. With a
+    // hook the writes wait for the poll, where they are applied in the order they came.
+    void setHook(InputHook* hook) { hook_ = hook; }
+
 private:
     VirtualInput() = default;
     struct ButtonState {
@@ -78,6 +83,8 @@ private:
     };
     ButtonState& button(std::string_view name);
     AxisState& axisState(std::string_view name);
+    void write(VirtualInputWrite w);
+    void apply(const VirtualInputWrite& w);
     void readKeyboard();
     void readGamepad();
 
@@ -87,6 +94,8 @@ private:
     std::map<std::string, AxisState, std::less<>> axes_;
     std::vector<std::pair<Key, std::string>> keyBindings_;
     VirtualInput* previous_ = nullptr;
+    InputHook* hook_ = nullptr;
+    std::vector<VirtualInputWrite> writes_;
 };
 
 }  // namespace platform
