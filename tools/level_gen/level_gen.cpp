@@ -22,7 +22,8 @@ constexpr double kRoadPiece = 8;    // a leg's road bed is sampled about this of
 constexpr double kRoadFit = 0.04;   // metres a straight road piece may stand off the sampled bed
 constexpr double kRoadThickness = 0.1;
 constexpr double kTakeOffAt = 15;        // metres into a flight straight: the take-off sensor
-constexpr double kLandingBefore = 40;   // metres short of its end: the landing sensor
+constexpr double kLandingBefore = 75;   // metres short of its end: the landing sensor, early enough
+                                        // that a descent from there comes down on the straight
 constexpr double kLandingHeight = 300;  // tall enough to be flown through
 
 // The game time a clean drive spends beyond driving: each station's hold and cut-scene, the
@@ -488,7 +489,7 @@ private:
             out.push_back(std::move(z));
         };
         zone("TakeOff", along.moved(kTakeOffAt, 0), vec(r2(width + 4), 6, 10), "StartFlying");
-        zone("Landing", along.moved(length - kLandingBefore, 0), vec(r2(width + 40), kLandingHeight, 30), "EnableFlyEnd");
+        zone("Landing", along.moved(length - kLandingBefore, 0), vec(r2(width + 40), kLandingHeight, 40), "EnableFlyEnd");
     }
 
     void addEvents(const Json& d, const std::string& where, const std::string& id,
