@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "hud/ui_manager_object.h"
 #include "platform/core/game_object.h"
 #include "platform/core/quat.h"
 #include "platform/core/time.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using platform::GameObject;
 using platform::Quat;
 using platform::Vec3;
 using testsupport::LogCapture;
@@ -172,6 +174,40 @@ TEST_F(CarControllerTest, NoGroundBelowKeepsItFalling) {
     EXPECT_LT(flyer()->getComponent<platform::Rigidbody>()->velocity().y, -1) << "gravity is on";
     EXPECT_FALSE(truck->activeSelf());
 }
+
+// The fail flow is asked for by the panel manager; a detached one records the request.
+struct FailCase {
+    const char* name;
+    const char* tag;
+    float throttle;
+    bool fails;
+};
+
+class CarControllerFailTest : public vehicletest::FlightRig, public testing::WithParamInterface<FailCase> {};
+
+TEST_P(CarControllerFailTest, WaterAlwaysFailsOtherTriggersNever) {
+    const FailCase& c = GetParam();
+    GameObject* holder = world->createDetached("Panels");
+    holder->setActive(false);
+    world->attachToScene(holder);
+    auto* panels = holder->addComponent<UIManagerObject>();
+    UIManagerObject::instance = panels;
+    takeOff();
+    slider->setValue(c.throttle);
+    GameObject* volume = world->createObject("Volume");
+    volume->setTag(c.tag);
+    auto* box = volume->addComponent<platform::BoxCollider>();
+    box->isTrigger = true;
+    flyCar()->onTriggerEnter(*box);
+    EXPECT_EQ(panels->isAnyPanel, c.fails);
+    UIManagerObject::instance = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, CarControllerFailTest,
+                         testing::Values(FailCase{"WaterAtLowThrottle", "Water", 0.1f, true},
+                                         FailCase{"WaterAtFullThrottle", "Water", 1, true},
+                                         FailCase{"CoinAtFullThrottle", "coin", 1, false}),
+                         [](const testing::TestParamInfo<FailCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CarControllerTest, LeftShiftBrakesWithDragAndReleasingItEasesOff) {
     takeOff();
