@@ -56,10 +56,15 @@ void GameController::Start_flying() {
                           "'" + ground->path() + "' has no flying vehicle (TriggerObject.ObjectToFly); no take-off");
         return;
     }
-    // A take-off before the last flight touched down replaces that flying vehicle: two would
-    // both fly on the same stick, and the old one's touch-down would end the new flight.
+    // A take-off before the last flight touched down replaces that flying vehicle where it is:
+    // two would both fly on the same stick, the old one's touch-down would end the new flight,
+    // and the hidden truck still stands where the first flight took off.
+    platform::Vec3 position = ground->transform().position();
+    platform::Quat rotation = ground->transform().rotation();
     if (GameObject* old = flyingObject.get()) {
         platform::log::info("GameController: take-off while '" + old->name() + "' is still in the air; it is replaced");
+        position = old->transform().position();
+        rotation = old->transform().rotation();
         world().destroy(old);
         flyingObject = nullptr;
     }
@@ -70,8 +75,6 @@ void GameController::Start_flying() {
     setActive(*this, fly_canvas, "fly_canvas", true);
     isfly = true;
     selectedPlayer = ground;
-    const platform::Vec3 position = ground->transform().position();
-    const platform::Quat rotation = ground->transform().rotation();
     GameObject* flying = world().instantiate(*flyer, position, rotation);
     flyingObject = flying;
     if (CarController* car = flying->getComponent<CarController>())

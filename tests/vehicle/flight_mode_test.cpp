@@ -127,10 +127,13 @@ TEST_F(FlightModeTest, ASecondTakeOffAfterTouchDownFliesAFreshVehicleFromTheNewP
     EXPECT_TRUE(flyCar()->StartForce) << "its start-up runs again";
 }
 
-TEST_F(FlightModeTest, ATakeOffWhileFlyingReplacesTheFlyingVehicle) {
+TEST_F(FlightModeTest, ATakeOffWhileFlyingReplacesTheFlyingVehicleWhereItIs) {
     takeOff();
     GameObject* first = flyer();
+    first->transform().setPosition({200, 80, 300});
     controller->Start_flying();
+    EXPECT_NEAR((flyer()->transform().position() - Vec3{200, 80, 300}).magnitude(), 0, 1e-3f);
+    EXPECT_NEAR((flyCamera->transform().position() - Vec3{200, 80, 300}).magnitude(), 0, 1e-3f);
     platform::Time::setTimeScale(1);
     frame();
     ASSERT_TRUE(flyer());
