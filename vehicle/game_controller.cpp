@@ -166,6 +166,27 @@ void GameController::OffObjectButton() { setActive(*this, land_button, "land_but
 
 void GameController::OnFlyButton() { setActive(*this, flybutton, "flybutton", true); }
 
+void GameController::BackToGround() {
+    GameObject* flying = flyingObject.get();
+    if (!flying) return;
+    platform::log::info("GameController: respawn during a flight; back on the ground");
+    const bool wasFlying = isfly;
+    isfly = false;
+    setActive(*this, fly_canvas, "fly_canvas", false);
+    setActive(*this, fly_camera, "fly_camera", false);
+    setActive(*this, driveCanvas, "driveCanvas", true);
+    setActive(*this, driveCamera, "driveCamera", true);
+    world().destroy(flying);
+    flyingObject = nullptr;
+    if (GameObject* ground = selectedPlayer.get()) ground->setActive(true);
+    if (LevelManger* level = LevelManger::instance.get()) {
+        GameObject* ground = level->selectPlayer.get();
+        if (TriggerObject* router = ground ? ground->getComponent<TriggerObject>() : nullptr)
+            level->ArrowSelectedPlayer = router->arrow;
+    }
+    if (wasFlying) OnStartFlying.raise(true);
+}
+
 void GameController::describe(platform::TypeBuilder<GameController>& t) {
     t.field("driveCanvas", &GameController::driveCanvas)
         .field("driveCamera", &GameController::driveCamera)
@@ -184,6 +205,7 @@ void GameController::describe(platform::TypeBuilder<GameController>& t) {
         .op("Start_flying", &GameController::Start_flying)
         .op("EndFly", &GameController::EndFly)
         .op("DrivingModeAgain", &GameController::DrivingModeAgain)
+        .op("BackToGround", &GameController::BackToGround)
         .op("HideCanvas", &GameController::HideCanvas)
         .op("ShowCanvas", &GameController::ShowCanvas)
         .op("OffObjectButton", &GameController::OffObjectButton)

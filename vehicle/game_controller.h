@@ -41,6 +41,9 @@ public:
     void EndFly();
     // The flying vehicle's ground ray found the ground close below: the truck takes over.
     void DrivingModeAgain();
+    // A respawn while a flying vehicle exists (a revive after a crash or water in flight): the
+    // flying vehicle goes and the truck, the driving pair and the ground guidance come back.
+    void BackToGround();
     void HideCanvas();
     void ShowCanvas();
     void OffObjectButton();

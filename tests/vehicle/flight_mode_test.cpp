@@ -142,6 +142,31 @@ TEST_F(FlightModeTest, ATakeOffWhileFlyingReplacesTheFlyingVehicleWhereItIs) {
     EXPECT_FALSE(truck->activeSelf());
 }
 
+TEST_F(FlightModeTest, ARespawnDuringAFlightBringsTheTruckBackAndTheWreckGoes) {
+    GameObject* scenery = world->createObject("Forest");
+    world->createObject("ForestOff")->addComponent<OffObjectInFly>()->OffObject = scenery;
+    takeOff();
+    GameObject* wreck = flyer();
+    controller->HideCanvas();  // the fail panel is up
+    level->ReswapnNow();
+    EXPECT_EQ(flyer(), nullptr);
+    EXPECT_FALSE(controller->isfly);
+    EXPECT_TRUE(truck->activeSelf());
+    EXPECT_FALSE(flyCamera->activeSelf());
+    EXPECT_FALSE(flyCanvas->activeSelf());
+    EXPECT_TRUE(driveCamera->activeSelf());
+    EXPECT_TRUE(driveCanvas->activeSelf());
+    EXPECT_EQ(level->ArrowSelectedPlayer.get(), truckArrow);
+    EXPECT_TRUE(scenery->activeSelf());
+    frame();
+    EXPECT_EQ(world->find("/Flyer"), nullptr) << wreck;
+
+    // On the ground a respawn leaves the flight alone.
+    level->ReswapnNow();
+    EXPECT_TRUE(truck->activeSelf());
+    EXPECT_FALSE(flyCamera->activeSelf());
+}
+
 TEST_F(FlightModeTest, NoFlyingVehicleIsSaidOnceAndTheTruckStaysOnTheGround) {
     router->ObjectToFly = nullptr;
     LogCapture errors;
