@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "progress/prefs_manager.h"
 #include "vehicle/chase_camera_config.h"
+#include "vehicle/game_controller.h"
 
 platform::Ref<LevelManger> LevelManger::instance;
 
@@ -320,6 +321,8 @@ void LevelManger::GamePlayRespawn() {
 }
 
 void LevelManger::ReswapnNow() {
+    // A revive after a crash in the air brings the truck back, not the wreck.
+    if (GameController* flight = GameController::instance.get()) flight->BackToGround();
     const bool free = freeMode();
     const CheckpointController* checkpoints = world().findObjectOfType<CheckpointController>();
     if (!checkpoints && !free) logError(where_ + ": no CheckpointController in the scene; respawning at the start");

@@ -1,5 +1,6 @@
 #include "level/level_types.h"
 
+#include "level/activate_on_enter.h"
 #include "level/arrow_movement.h"
 #include "level/arrow_pointer.h"
 #include "level/arrow_thief_pointer.h"
@@ -23,6 +24,7 @@
 #include "level/race_position_tracker.h"
 #include "level/refainery_base.h"
 #include "level/screen_shot_taker.h"
+#include "level/series_only.h"
 #include "level/time_controller.h"
 #include "level/trigger_gate.h"
 #include "level/trigger_object.h"
@@ -42,6 +44,8 @@ void registerLevelTypes(platform::TypeRegistry& r) {
     r.component<CounterUp>("CounterUp");
     r.component<LevelManger>("LevelManger");
     r.component<TriggerObject>("TriggerObject");
+    r.component<SeriesOnly>("SeriesOnly");
+    r.component<ActivateOnEnter>("ActivateOnEnter");
     r.component<LookAtTargetController>("LookAtTargetController");
     r.component<Checkpoint>("Checkpoint");
     r.component<CheckpointController>("CheckpointController");

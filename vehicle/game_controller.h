@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event_channel.h"
+#include "platform/core/once_log.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_builder_fwd.h"
 
@@ -34,8 +35,20 @@ public:
 
     void awake() override;
 
+    // The fly button: hide the ground vehicle and fly a fresh flying vehicle from its pose.
+    void Start_flying();
+    // The land button: gravity on and wings folding; the driving controls come back at once.
+    void EndFly();
+    // The flying vehicle's ground ray found the ground close below: the truck takes over.
+    void DrivingModeAgain();
+    // A respawn while a flying vehicle exists (a revive after a crash or water in flight): the
+    // flying vehicle goes and the truck, the driving pair and the ground guidance come back.
+    void BackToGround();
     void HideCanvas();
     void ShowCanvas();
     void OffObjectButton();
     void OnFlyButton();
+
+private:
+    platform::OnceLog faults_;
 };

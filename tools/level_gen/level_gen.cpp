@@ -21,6 +21,10 @@ constexpr double kWorldHalf = 460;  // the terrain reaches 512 m from the centre
 constexpr double kRoadPiece = 8;    // a leg's road bed is sampled about this often
 constexpr double kRoadFit = 0.04;   // metres a straight road piece may stand off the sampled bed
 constexpr double kRoadThickness = 0.1;
+constexpr double kTakeOffAt = 15;        // metres into a flight straight: the take-off sensor
+constexpr double kLandingBefore = 75;   // metres short of its end: the landing sensor, early enough
+                                        // that a descent from there comes down on the straight
+constexpr double kLandingHeight = 300;  // tall enough to be flown through
 
 // The game time a clean drive spends beyond driving: each station's hold and cut-scene, the
 // events' waits (physics steps of 0.02 s).
@@ -434,6 +438,10 @@ private:
         // it, its child "End" at the leg's end.
         Json flight = object("Flight", 0, 0, 0, 0);
         flight["children"] = Json::array();
+        // The take-off and landing zones on those straights, only in the winged series.
+        Json zones = object("FlightZones", 0, 0, 0, 0);
+        zones["components"] = Json::array({{{"type", "SeriesOnly"}, {"fields", {{"series", 1}}}}});
+        zones["children"] = Json::array();
         for (int leg : layout.flight) {
             const Pose& a = routeEnds[static_cast<size_t>(leg)];
             const Pose& b = routeEnds[static_cast<size_t>(leg) + 1];
@@ -444,6 +452,7 @@ private:
             m["children"] = Json::array(
                 {object("End", 0, ground_.height(b.x, b.z) - ground_.height(a.x, a.z), length, 0)});
             flight["children"].push_back(std::move(m));
+            addFlightZones(zones["children"], id, leg, a, b, length, w);
         }
         layouts_.push_back(std::move(layout));
         Json children = Json::array(
@@ -453,10 +462,34 @@ private:
         children.push_back(std::move(finish));
         if (!events["children"].empty()) children.push_back(std::move(events));
         if (!flight["children"].empty()) children.push_back(std::move(flight));
+        if (!zones["children"].empty()) children.push_back(std::move(zones));
         for (Json& c : children)
             if (c["name"] != "Road") groundObjects(c);
         group["children"] = std::move(children);
         return group;
+    }
+
+    // A take-off sensor just past the leg's start (the fly button shows once the truck drives
+    // in) and a tall landing sensor short of its end (entered from the air, it shows the land
+    // button); each switches on its inactive child "Zone" that does the showing.
+    static void addFlightZones(Json& out, const std::string& id, int leg, const Pose& a, const Pose& b,
+                               double length, double width) {
+        const Pose along{a.x, a.z, b.heading};
+        auto zone = [&](const std::string& name, const Pose& p, Json size, const char* shows) {
+            Json z = objectAt(name + std::to_string(leg), p, 0);
+            z["id"] = id + "_" + (name == "TakeOff" ? "takeoff" : "landing") + std::to_string(leg);
+            Json inner = object("Zone", 0, 0, 0, 0);
+            inner["id"] = z["id"].get<std::string>() + "_zone";
+            inner["active"] = false;
+            inner["components"] = Json::array({{{"type", shows}}});
+            const Json centre = vec(0, size[1].get<double>() / 2, 0);
+            z["components"] = Json::array({content_json::trigger(size, centre), {{"type", "ActivateOnEnter"},
+                                                           {"fields", {{"target", "#" + inner["id"].get<std::string>()}}}}});
+            z["children"] = Json::array({std::move(inner)});
+            out.push_back(std::move(z));
+        };
+        zone("TakeOff", along.moved(kTakeOffAt, 0), vec(r2(width + 4), 6, 10), "StartFlying");
+        zone("Landing", along.moved(length - kLandingBefore, 0), vec(r2(width + 40), kLandingHeight, 40), "EnableFlyEnd");
     }
 
     void addEvents(const Json& d, const std::string& where, const std::string& id,
