@@ -82,7 +82,12 @@ struct HttpClient::Impl {
             r.error = "HTTP " + std::to_string(status) + " from " + r.finalUrl;
         } else if (code != CURLE_OK) {
             const std::string detail = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
-            r.error = "GET " + t.url + " failed: " + detail;
+            // The first address was checked in get(): an unsupported scheme came by redirect.
+            if (code == CURLE_UNSUPPORTED_PROTOCOL)
+                r.error = "GET " + t.url + " failed: a redirect to another scheme than http or https was refused (" +
+                          detail + ")";
+            else
+                r.error = "GET " + t.url + " failed: " + detail;
         }
         if (r.ok())
             r.body = std::move(t.body);
