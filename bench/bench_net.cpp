@@ -2,7 +2,8 @@
 // PictureDecoder runs frames while nothing is in flight, while a download from a local server
 // is always in flight, while a decode is always in flight, and while both are. Each frame's
 // cost is what the main thread pays; the transfer and the decode themselves run elsewhere
-// (curl's sockets, the decoder's worker). "max_us" is the slowest frame seen.
+// (curl's sockets, the decoder's worker). "p99_us" and "max_us" are the 99th percentile and
+// the slowest frame seen (on a shared machine the slowest is mostly the scheduler's).
 
 #include <benchmark/benchmark.h>
 
@@ -85,13 +86,18 @@ void BM_FrameWithNetwork(benchmark::State& state) {
     if (load & kDownload) download();
     if (load & kDecode) decode();
 
-    double slowest = 0;
+    std::vector<double> frameUs;
+    frameUs.reserve(1 << 20);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         world.runFrame(1.0 / 60);
-        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
-    state.counters["max_us"] = slowest;
+    std::sort(frameUs.begin(), frameUs.end());
+    if (!frameUs.empty()) {
+        state.counters["p99_us"] = frameUs[frameUs.size() * 99 / 100];
+        state.counters["max_us"] = frameUs.back();
+    }
     state.counters["downloads"] = static_cast<double>(downloads);
     state.counters["decodes"] = static_cast<double>(decodes);
     state.counters["in_flight"] = static_cast<double>(http.pending() + decoder.pending());

@@ -12,7 +12,7 @@
 //
 // Rules every request follows:
 //   - only http:// and https://, also for redirects: a redirect to any other scheme fails;
-//   - at most `maxRedirects` redirects (5); one more fails the request;
+//   - at most `maxRedirects` redirects (5, never more); one more fails the request;
 //   - TLS peers and host names are always verified;
 //   - a connect timeout and a total timeout, on curl's own clock;
 //   - at most `maxBytes` of body: the transfer is aborted as soon as more arrive (whether the
@@ -31,17 +31,9 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/net/http_settings.h"
 
 namespace platform::net {
-
-struct HttpSettings {
-    long connectTimeoutMs = 10000;
-    long totalTimeoutMs = 30000;
-    size_t maxBytes = 4 * 1024 * 1024;
-    long maxRedirects = 5;
-    // Sent as the User-Agent header.
-    std::string userAgent = "CrudeCourier/1.0";
-};
 
 struct HttpResult {
     // Empty when the request succeeded; otherwise what went wrong, naming the address: the

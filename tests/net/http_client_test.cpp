@@ -199,6 +199,13 @@ TEST_F(HttpClientTest, RedirectsStopAfterFiveAndNeverLeaveHttpOrHttps) {
     EXPECT_FALSE(six.ok());
     EXPECT_TRUE(has(six.error, "Maximum (5) redirects")) << six.error;
 
+    // A lower limit from the settings holds too.
+    net::HttpSettings two;
+    two.maxRedirects = 2;
+    net::HttpClient strict(two);
+    EXPECT_TRUE(fetch(strict, server.url("/chain2")).ok());
+    EXPECT_TRUE(has(fetch(strict, server.url("/chain3")).error, "Maximum (2) redirects"));
+
     const net::HttpResult loop = fetch(client, server.url("/loop"));
     EXPECT_FALSE(loop.ok());
     EXPECT_TRUE(has(loop.error, "Maximum (5) redirects")) << loop.error;
