@@ -17,7 +17,9 @@
 //   - a connect timeout and a total timeout, on curl's own clock;
 //   - at most `maxBytes` of body: the transfer is aborted as soon as more arrive (whether the
 //     server sent a Content-Length or not), or before the body when the Content-Length says so;
-//   - an HTTP status of 400 or more is an error that names the status ("HTTP 404").
+//   - an HTTP status of 400 or more is an error that names the status ("HTTP 404");
+//   - one poll() takes in about `bytesPerPoll` of body in all (a transfer past it pauses until
+//     the next poll), so the frame's cost stays small however fast the data comes.
 // Destroying the client (or cancel()) aborts its transfers; their completions are not called.
 //
 // A completion that throws is caught and logged; it never leaves poll().

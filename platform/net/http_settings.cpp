@@ -38,6 +38,8 @@ HttpSettings HttpSettings::parse(std::string_view text, const std::string& sourc
             s.totalTimeoutMs = whole(v, source, key, 1, 3600000);
         else if (key == "maxBytes")
             s.maxBytes = static_cast<size_t>(whole(v, source, key, 1, 1L << 30));
+        else if (key == "bytesPerPoll")
+            s.bytesPerPoll = static_cast<size_t>(whole(v, source, key, 1024, 64L << 20));
         else if (key == "maxRedirects")
             s.maxRedirects = whole(v, source, key, 0, 5);
         else

@@ -1,7 +1,8 @@
 #pragma once
 // HttpSettings: the limits every HttpClient request follows. The game's come from
 // content/settings/net.json, a JSON object whose keys are the field names below (each optional):
-//   {"connectTimeoutMs": 10000, "totalTimeoutMs": 30000, "maxBytes": 4194304, "maxRedirects": 5}
+//   {"connectTimeoutMs": 10000, "totalTimeoutMs": 30000, "maxBytes": 4194304, "maxRedirects": 5,
+//    "bytesPerPoll": 65536}
 // A file that is missing gives the defaults; one that is refused (not JSON, an unknown key, a
 // value out of its range) gives the defaults with one error line naming the file and the key.
 
@@ -23,6 +24,9 @@ struct HttpSettings {
     long totalTimeoutMs = 30000;    // 1 to 3600000; covers the connection too
     size_t maxBytes = 4 * 1024 * 1024;  // 1 to 1 GiB
     long maxRedirects = 5;          // 0 to 5
+    // Body bytes one poll() takes in, all transfers together (1 KiB to 64 MiB): once past it,
+    // transfers wait for the next poll, so a fast connection cannot make one frame slow.
+    size_t bytesPerPoll = 64 * 1024;
     // Sent as the User-Agent header.
     std::string userAgent = "CrudeCourier/1.0";
 

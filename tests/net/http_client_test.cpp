@@ -104,6 +104,31 @@ TEST_F(HttpClientTest, TextAndBytesArriveWholeWithTheStatusAndTheAddress) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+TEST_F(HttpClientTest, ABodyOverThePollBudgetArrivesWholeOverSeveralPolls) {
+    std::vector<uint8_t> bytes(300 * 1024);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 251);
+    server.bytes("/large.bin", bytes);
+    server.chunked("/large-chunked.bin", 300 * 1024);
+    start();
+    net::HttpSettings settings;
+    settings.bytesPerPoll = 1024;
+    net::HttpClient client(settings);
+    for (const char* path : {"/large.bin", "/large-chunked.bin"}) {
+        Outcome out;
+        client.get(server.url(path), keep(out));
+        // Once the data is all there, each poll still takes in at most one piece over the
+        // budget (curl's pieces are at most 16 KiB).
+        const int polls = pumpUntil(client, out);
+        ASSERT_TRUE(out.result && out.result->ok()) << path << ": " << (out.result ? out.result->error : "");
+        EXPECT_EQ(out.result->body.size(), bytes.size()) << path;
+        EXPECT_GE(polls, static_cast<int>(bytes.size() / (1024 + 16 * 1024))) << path;
+    }
+    Outcome out;
+    client.get(server.url("/large.bin"), keep(out));
+    pumpUntil(client, out);
+    EXPECT_EQ(out.result->body, bytes);
+}
+
 TEST_F(HttpClientTest, AnHttpErrorStatusIsAnErrorNamingTheStatusAndTheAddress) {
     server.status("/gone", 404);
     server.status("/broken", 500);

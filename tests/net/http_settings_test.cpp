@@ -25,10 +25,11 @@ TEST(HttpSettingsTest, TheShippedFileLoadsWithoutErrorsAndKeepsRedirectsAtFive) 
     EXPECT_GE(s.totalTimeoutMs, s.connectTimeoutMs);
     EXPECT_GT(s.maxBytes, 0u);
 
-    const HttpSettings custom = HttpSettings::parse(R"({"totalTimeoutMs": 250, "maxBytes": 1000, "maxRedirects": 0})", "t");
+    const HttpSettings custom = HttpSettings::parse(R"({"totalTimeoutMs": 250, "maxBytes": 1000, "maxRedirects": 0, "bytesPerPoll": 4096})", "t");
     EXPECT_EQ(custom.totalTimeoutMs, 250);
     EXPECT_EQ(custom.maxBytes, 1000u);
     EXPECT_EQ(custom.maxRedirects, 0);
+    EXPECT_EQ(custom.bytesPerPoll, 4096u);
     EXPECT_EQ(custom.connectTimeoutMs, HttpSettings{}.connectTimeoutMs) << "keys left out keep their defaults";
 }
 
@@ -43,6 +44,7 @@ TEST(HttpSettingsTest, ARefusedFileGivesTheDefaultsWithOneLineNamingFileAndKey) 
         {"{\"connectTimeoutMs\": 1.5}", "connectTimeoutMs"},
         {"{\"maxBytes\": \"4 MB\"}", "maxBytes"},
         {"{\"maxBytes\": -1}", "maxBytes"},
+        {"{\"bytesPerPoll\": 10}", "bytesPerPoll: must be a whole number from 1024"},
         {"{\"timeout\": 5}", "timeout: unknown key"},
         {"[1, 2]", "must be a JSON object"},
         {"{\"maxBytes\": ", "not valid JSON"},

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -56,11 +58,17 @@ protected:
             });
         });
     }
+    // Frames until the icon is done; the guard only keeps a broken worker from hanging the test.
     int framesUntil(const IconOutcome& out) {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int frames = 0;
-        for (; frames < 5000 && !out.done; ++frames) {
+        for (; !out.done && std::chrono::steady_clock::now() < guard; ++frames) {
             world.runFrame(1.0 / 60);
-            if (!out.done && http.pending() > 0) http.waitForActivity(10);
+            if (out.done) break;
+            if (http.pending() > 0)
+                http.waitForActivity(10);
+            else
+                std::this_thread::yield();  // the decoder's worker is at it
         }
         return frames;
     }
