@@ -347,6 +347,18 @@ TEST_F(HttpClientTest, CompletionsMayThrowStartAndCancelWithoutLosingTheOthers) 
     EXPECT_TRUE(errors.contains("icon handler broke")) << errors.text();
 }
 
+TEST_F(HttpClientTest, ACompletionMayDestroyTheClientItCameFrom) {
+    start();
+    auto client = std::make_unique<net::HttpClient>();
+    int later = 0;
+    // Both are refused at once, so both finish in the same poll.
+    client->get("ftp://127.0.0.1/a", [&](net::HttpResult&) { client.reset(); });
+    client->get("ftp://127.0.0.1/b", [&](net::HttpResult&) { ++later; });
+    EXPECT_EQ(client->poll(), 1u);
+    EXPECT_FALSE(client);
+    EXPECT_EQ(later, 0) << "the destroyed client's other requests never complete";
+}
+
 TEST_F(HttpClientTest, AClientInstalledInAWorldIsPolledByItsFrames) {
     server.text("/descriptor.json", "{}");
     start();
