@@ -2,7 +2,7 @@
 // HttpClient: HTTP GET of text or bytes, on libcurl's multi interface, driven by the frame.
 //
 // get() starts a request and returns at once; poll() moves every transfer on without waiting
-// (curl_multi_perform, and curl_multi_poll with a timeout of 0) and calls the completion of
+// (curl_multi_perform only: it reads and writes what the sockets have) and calls the completion of
 // each finished request, on the thread that polls: the main thread. A frame never waits for
 // the network. Name resolution runs on curl's own resolver (threaded in Debian's build).
 //
