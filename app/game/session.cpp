@@ -29,6 +29,7 @@
 #include "platform/system/application.h"
 #include "platform/system/data_folder.h"
 #include "platform/ui/ui_system.h"
+#include "promo/promo_settings.h"
 
 #ifndef CC_CONTENT_DIR
 #define CC_CONTENT_DIR "content"
@@ -85,6 +86,7 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     try {
         scenes_->loadBuildList();
         platform::setAppSettings(platform::AppSettings::loadOrDefaults(scenes_->files()));
+        PromoSettings::setCurrent(PromoSettings::loadOrDefaults(scenes_->files()));
     } catch (const platform::SceneError& e) {
         throw std::runtime_error(std::string("cannot start: ") + e.what());
     }
