@@ -97,6 +97,9 @@ public:
     // Moves transfers on and calls the completions of those that finished; never waits.
     // Returns how many completions it called.
     size_t poll();
+    // Blocks up to `maxMs` until a transfer has something to do (curl_multi_poll). For tools
+    // and tests that pump a client of their own without spinning; never call it from a frame.
+    void waitForActivity(long maxMs);
 
     // FrameSubsystem: an installed client polls here.
     void pollInput() override { poll(); }

@@ -88,6 +88,8 @@ private:
     bool stopping_ = false;
     JobId nextId_ = 1;
     std::thread worker_;  // started on the first job
+    // Cleared by the destructor, so a poll whose completion destroyed the decoder stops.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform
