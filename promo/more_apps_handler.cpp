@@ -1,6 +1,7 @@
 #include "promo/more_apps_handler.h"
 
 #include "platform/core/type_builder.h"
+#include "platform/core/world.h"
 #include "platform/system/application.h"
 #include "promo/item_loader.h"
 #include "promo/promo_utils.h"
