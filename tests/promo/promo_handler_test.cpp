@@ -150,6 +150,31 @@ TEST_F(SelfPromo, AFailedIconLeavesItMissingAndTheRestCached) {
     }
 }
 
+// A write the disk refuses (here: a folder where the file would go) caches nothing half-done.
+TEST_F(SelfPromo, AWriteThatFailsLeavesNothingHalfDone) {
+    serve(1, kThreeApps);
+    fs::create_directory(file("Orvanta_SelfCrossPromo.json"));
+    LogCapture errors;
+    Panel p = makePanel<SelfCrossPromotionHandler>(desc());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(errors.contains("SelfCrossPromo: could not cache the descriptor")) << errors.text();
+    EXPECT_EQ(folderFiles(), std::vector<std::string>{"Orvanta_SelfCrossPromo.json"});
+    EXPECT_TRUE(p.handler->id.empty());
+    EXPECT_FALSE(p.handler->_currentDesc.has_value());
+
+    fs::remove(file("Orvanta_SelfCrossPromo.json"));
+    fs::create_directory(file("SelfCrossPromo_1.png"));
+    errors.clear();
+    Panel later = restartWith<SelfCrossPromotionHandler>(p, desc());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(errors.contains("SelfCrossPromo: could not cache an icon")) << errors.text();
+    EXPECT_EQ(errors.count("SelfCrossPromo: Failded to load image"), 1) << errors.text();
+    EXPECT_TRUE(fs::is_regular_file(file("SelfCrossPromo_0.png")));
+    EXPECT_TRUE(fs::is_directory(file("SelfCrossPromo_1.png")));
+    EXPECT_TRUE(fs::is_regular_file(file("SelfCrossPromo_2.png")));
+    EXPECT_TRUE(listed(kThreeApps, later.handler->id));
+}
+
 TEST_F(SelfPromo, ACorruptCachedDescriptorIsDeletedAndTheNextStartDownloadsAfresh) {
     writeFile(file("Orvanta_SelfCrossPromo.json"), "{\"Version\": 3, \"AppsList-Android\": [");
     const std::string text = serve(1, kThreeApps);
