@@ -294,6 +294,21 @@ TEST_F(SelfPromo, FirstStartWithoutNetworkWritesNothing) {
     EXPECT_EQ(p.image->sprite.get(), nullptr);
 }
 
+TEST_F(SelfPromo, APanelDeactivatedDuringADownloadDropsItAndWritesNothing) {
+    server.set("/desc.json", stall());
+    Panel p = makePanel<SelfCrossPromotionHandler>(desc());
+    for (int k = 0; k < 100000 && client->pending() == 0; ++k) frame();
+    ASSERT_EQ(client->pending(), 1u);
+    // Disabling the component alone keeps the download.
+    p.handler->setEnabled(false);
+    EXPECT_EQ(client->pending(), 1u);
+    p.handler->setEnabled(true);
+    p.root->setActive(false);
+    EXPECT_EQ(client->pending(), 0u);
+    frames(5);
+    EXPECT_TRUE(folderFiles().empty());
+}
+
 TEST_F(SelfPromo, AnEmptyAddressFallsBackToTheClassDefault) {
     const std::string text = serve(1, kThreeApps);
     PromoSettings limits = PromoSettings::current();
@@ -372,9 +387,10 @@ TEST_P(PanelVariants, AListOfTheGameAloneShowsNoApp) {
     }
 }
 
-TEST_P(PanelVariants, TheRePickingPanelsNeverShowTheGameItself) {
+class RePickingPanels : public PanelVariants {};
+
+TEST_P(RePickingPanels, NeverShowTheGameItself) {
     const Variant& v = GetParam();
-    if (!v.rePicks) GTEST_SKIP() << "shows the game itself with a hidden image";
     serve(1, {{kOwnId, "/icons/own.png"}, {"com.orvanta.other", "/icons/other.png"}});
     // Several seeds: some pick the game first and must pick again.
     for (uint64_t seed = 1; seed <= 8; ++seed) {
@@ -393,19 +409,23 @@ TEST_P(PanelVariants, TheRePickingPanelsNeverShowTheGameItself) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Handlers, PanelVariants,
-    testing::Values(Variant{"SelfCrossPromotion", PanelVariants::make<SelfCrossPromotionHandler>,
-                            "Orvanta_SelfCrossPromo.json", "SelfCrossPromo_0.png", true, true, "SelfCrossPromo: ", false},
-                    Variant{"NativeAds", PanelVariants::make<NativeAdsHandler>, "Orvanta_NativeAds.json",
-                            "NativeAds_0.png", true, true, "NativeAds: ", false},
-                    Variant{"GameLink2", PanelVariants::make<GameLink2Handler>, "GameLink2_NativeAds.json",
-                            "Gamelink2NativeAds_0.png", false, true, "NativeAds: ", true},
-                    Variant{"GameLink3", PanelVariants::make<GameLink3Handler>, "GameLink3_NativeAds.json",
-                            "Gamelink3NativeAds_0.png", false, true, "NativeAds: ", true},
-                    Variant{"IconLink", PanelVariants::make<IconLinkHandler>, "icon_Ads.json", "IconAds_0.png", false,
-                            false, "", true}),
-    [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+const Variant kSelf{"SelfCrossPromotion", PanelVariants::make<SelfCrossPromotionHandler>, "Orvanta_SelfCrossPromo.json",
+                    "SelfCrossPromo_0.png", true, true, "SelfCrossPromo: ", false};
+const Variant kNativeAds{"NativeAds", PanelVariants::make<NativeAdsHandler>, "Orvanta_NativeAds.json", "NativeAds_0.png",
+                         true, true, "NativeAds: ", false};
+const Variant kGameLink2{"GameLink2", PanelVariants::make<GameLink2Handler>, "GameLink2_NativeAds.json",
+                         "Gamelink2NativeAds_0.png", false, true, "NativeAds: ", true};
+const Variant kGameLink3{"GameLink3", PanelVariants::make<GameLink3Handler>, "GameLink3_NativeAds.json",
+                         "Gamelink3NativeAds_0.png", false, true, "NativeAds: ", true};
+const Variant kIconLink{"IconLink", PanelVariants::make<IconLinkHandler>, "icon_Ads.json", "IconAds_0.png", false, false,
+                        "", true};
+
+std::string variantName(const testing::TestParamInfo<Variant>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Handlers, PanelVariants, testing::Values(kSelf, kNativeAds, kGameLink2, kGameLink3, kIconLink),
+                         variantName);
+INSTANTIATE_TEST_SUITE_P(Handlers, RePickingPanels, testing::Values(kGameLink2, kGameLink3, kIconLink), variantName);
+
 
 }  // namespace
 }  // namespace promotest
