@@ -42,6 +42,7 @@
 #include "platform/system/application.h"
 #include "platform/system/data_folder.h"
 #include "platform/ui/ui_system.h"
+#include "promo/promo_settings.h"
 
 std::filesystem::path GameSession::defaultContentDir() { return chooseContentFolder({}, builtInContentPlaces()); }
 
@@ -118,6 +119,7 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     try {
         scenes_->loadBuildList();
         platform::setAppSettings(platform::AppSettings::loadOrDefaults(scenes_->files()));
+        PromoSettings::setCurrent(PromoSettings::loadOrDefaults(scenes_->files()));
     } catch (const platform::SceneError& e) {
         throw std::runtime_error(std::string("cannot start: ") + e.what());
     }
