@@ -241,26 +241,53 @@ int RenderSystem::uploadScene() {
             warm.push_back(d);
         }
     }
-    if (!warm.empty() && !device_->isNull()) {
-        const int samples = std::clamp(quality_.msaaSamples, 1, device_->maxSamples());
-        const GpuHandle scratch = device_->createTarget({16, 16, true, true, samples, samples == 1, false});
-        PassDesc pass;
-        pass.target = scratch;
-        pass.width = pass.height = 16;
-        pass.clearColor = pass.clearDepth = true;
-        const Light* light = Light::main(world_);
-        pass.frame = baseUniforms(RenderSettings::active(world_), light);
-        if (shadow_ && light && light->shadows) {
-            pass.frame.shadows = true;
-            pass.frame.shadowMap = shadow_;
-            pass.frame.shadowMapSize = shadowSize_;
-            pass.frame.shadowTaps = quality_.shadowTaps;
-        }
-        const Mat4 tiny = Mat4::scale({0.05f, 0.05f, 0.05f});  // in view of the identity camera
-        device_->submitPass(pass, warm, std::span<const Mat4>(&tiny, 1));
-        device_->destroyTarget(scratch);
-    }
+    if (!warm.empty() && !device_->isNull()) warmUp(warm);
     return static_cast<int>(items.size());
+}
+
+void RenderSystem::warmUp(std::vector<DrawCommand> warm) {
+    const Mat4 tiny = Mat4::scale({0.05f, 0.05f, 0.05f});  // in view of the identity camera
+    const Light* light = Light::main(world_);
+    const bool shadows = shadow_ && light && light->shadows;
+    // The shadow pass, into the map itself (a depth-only target of its own kind): one caster.
+    if (shadows) {
+        DrawCommand caster;
+        caster.shader = ShaderKind::Shadow;
+        caster.mesh = warm.front().mesh;
+        caster.meshObject = warm.front().meshObject;
+        caster.firstIndex = warm.front().firstIndex;
+        caster.indexCount = warm.front().indexCount;
+        caster.firstInstance = 0;
+        caster.instanceCount = 1;
+        PassDesc pass;
+        pass.target = shadow_;
+        pass.width = pass.height = shadowSize_;
+        pass.clearDepth = true;
+        pass.shadowPass = true;
+        device_->submitPass(pass, std::span<const DrawCommand>(&caster, 1), std::span<const Mat4>(&tiny, 1));
+    }
+    DrawCommand sky;
+    sky.shader = ShaderKind::Sky;
+    sky.depthWrite = false;
+    sky.cullBackFaces = false;
+    sky.instanceCount = 0;
+    warm.push_back(sky);
+
+    const int samples = std::clamp(quality_.msaaSamples, 1, device_->maxSamples());
+    const GpuHandle scratch = device_->createTarget({16, 16, true, true, samples, samples == 1, false});
+    PassDesc pass;
+    pass.target = scratch;
+    pass.width = pass.height = 16;
+    pass.clearColor = pass.clearDepth = true;
+    pass.frame = baseUniforms(RenderSettings::active(world_), light);
+    if (shadows) {
+        pass.frame.shadows = true;
+        pass.frame.shadowMap = shadow_;
+        pass.frame.shadowMapSize = shadowSize_;
+        pass.frame.shadowTaps = quality_.shadowTaps;
+    }
+    device_->submitPass(pass, warm, std::span<const Mat4>(&tiny, 1));
+    device_->destroyTarget(scratch);
 }
 
 void RenderSystem::render() {

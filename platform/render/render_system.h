@@ -167,6 +167,9 @@ private:
     void ensureTargets();
     void releaseTargets();
     FrameUniforms baseUniforms(const RenderSettings* settings, const Light* light) const;
+    // Draws each kind of draw once, tiny, out of sight: the shadow pass into the map, the
+    // camera's draws (with the sky) into a scratch target.
+    void warmUp(std::vector<DrawCommand> warm);
     bool renderShadows(const Camera& camera, const std::vector<class Renderer*>& renderers, const Light& light,
                        const RenderSettings* settings, FrameUniforms& frame);
     // One camera's pass, step by step; beginCamera is false when the camera has nothing to draw
