@@ -22,7 +22,7 @@
 // mesh, and repeated props (same mesh and material) are drawn instanced, the groups of each
 // shader nearest first; the sky comes after the opaque objects, then transparent ones back to
 // front. One directional shadow map covers RenderSettings::shadowDistance metres in front of
-// the first screen camera.
+// the first screen camera; what lies wholly outside its box is drawn without it.
 //
 // One render system per world; it must be destroyed before the device's GL context.
 //
