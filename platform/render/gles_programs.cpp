@@ -74,29 +74,32 @@ bool link(GlProgram& p, const std::string& vs, const std::string& fs, std::strin
 
 // ---- variants
 
-ShaderVariant ShaderVariant::of(ShaderKind kind, bool shadows, int fogMode, int layers) {
+ShaderVariant ShaderVariant::of(ShaderKind kind, bool shadows, int fogMode, int layers, int shadowTaps) {
     ShaderVariant v;
     v.kind = kind;
     if (kind == ShaderKind::Shadow || kind == ShaderKind::Sky) return v;
     v.shadows = shadows && kind != ShaderKind::Unlit;
     v.fogMode = std::clamp(fogMode, 0, 3);
     v.layers = kind == ShaderKind::Terrain ? std::clamp(layers, 1, 4) : 0;
+    if (v.shadows) v.shadowTaps = shadowTaps == 1 ? 1 : 4;
     return v;
 }
 
 ShaderVariant ShaderVariant::forDraw(const PassDesc& pass, const DrawCommand& d, bool shadowsOn) {
     if (pass.shadowPass) return of(ShaderKind::Shadow, false, 0, 0);
-    return of(d.shader, shadowsOn && d.receiveShadows, d.fog ? pass.frame.fogMode : 0, d.layerCount);
+    return of(d.shader, shadowsOn && d.receiveShadows, d.fog ? pass.frame.fogMode : 0, d.layerCount,
+              pass.frame.shadowTaps);
 }
 
 uint32_t ShaderVariant::key() const {
     return static_cast<uint32_t>(kind) | (shadows ? 8u : 0u) | static_cast<uint32_t>(fogMode) << 4 |
-           static_cast<uint32_t>(layers) << 6;
+           static_cast<uint32_t>(layers) << 6 | (shadowTaps == 1 ? 1u << 9 : 0u);
 }
 
 std::string ShaderVariant::defines() const {
     return "#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n#define FOG_MODE " + std::to_string(fogMode) +
-           "\n#define LAYERS " + std::to_string(layers) + "\n";
+           "\n#define LAYERS " + std::to_string(layers) + "\n#define SHADOW_TAPS " +
+           std::to_string(shadowTaps == 1 ? 1 : 4) + "\n";
 }
 
 // ---- programs
@@ -109,7 +112,8 @@ GlesPrograms::~GlesPrograms() {
 
 bool GlesPrograms::init(std::string* error) {
     for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Terrain, ShaderKind::Shadow, ShaderKind::Sky})
-        if (!get(ShaderVariant::of(kind, false, 0, 1), error) || !get(ShaderVariant::of(kind, true, 3, 4), error))
+        if (!get(ShaderVariant::of(kind, false, 0, 1), error) || !get(ShaderVariant::of(kind, true, 3, 4), error) ||
+            !get(ShaderVariant::of(kind, true, 3, 4, 1), error))
             return false;
     return link(sprite_, gles_shaders::kSpriteVertex, gles_shaders::kSpriteFragment, error);
 }

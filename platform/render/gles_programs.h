@@ -35,9 +35,10 @@ struct ShaderVariant {
     bool shadows = false;
     int fogMode = 0;  // FrameUniforms::fogMode
     int layers = 0;   // terrain layers, 1..4
+    int shadowTaps = 0;  // with shadows: 1 or 4 reads of the map
 
     // Only what the kind's source reads tells variants apart.
-    static ShaderVariant of(ShaderKind kind, bool shadows, int fogMode, int layers);
+    static ShaderVariant of(ShaderKind kind, bool shadows, int fogMode, int layers, int shadowTaps = 4);
     // What a draw of the pass is drawn with; `shadowsOn`: the pass's shadow map is there.
     static ShaderVariant forDraw(const PassDesc& pass, const DrawCommand& draw, bool shadowsOn);
     uint32_t key() const;

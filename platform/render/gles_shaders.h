@@ -2,9 +2,9 @@
 // GLSL ES 3.00 sources of the GLES device's programs. Every mesh program reads the same vertex
 // layout (0 position, 1 normal, 2 uv, 3 colour, 4-7 the instance's world matrix columns).
 //
-// The surface programs are built in variants: SHADOWS (0 or 1), FOG_MODE (0 off, 1 linear,
-// 2 exponential, 3 exponential squared) and, for the terrain, LAYERS (1 to 4) are defined ahead
-// of the source. A software rasteriser runs both sides of every branch, so what a draw does not
+// The surface programs are built in variants: SHADOWS (0 or 1), SHADOW_TAPS (1 or 4), FOG_MODE
+// (0 off, 1 linear, 2 exponential, 3 exponential squared) and, for the terrain, LAYERS (1 to 4)
+// are defined ahead of the source. A software rasteriser runs both sides of every branch, so what a draw does not
 // need is left out of its program rather than switched off by a uniform.
 
 namespace platform::gles_shaders {
@@ -68,12 +68,16 @@ float shadowAt() {
     vec3 p = (u_shadowMatrix * vec4(v_worldPos, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - u_shadowBias;
+#if SHADOW_TAPS == 1
+    return texture(u_shadowMap, vec3(p.xy, z));
+#else
     vec2 t = u_shadowTexel * 0.5;
     float s = texture(u_shadowMap, vec3(p.xy + vec2(-t.x, -t.y), z));
     s += texture(u_shadowMap, vec3(p.xy + vec2(t.x, -t.y), z));
     s += texture(u_shadowMap, vec3(p.xy + vec2(-t.x, t.y), z));
     s += texture(u_shadowMap, vec3(p.xy + vec2(t.x, t.y), z));
     return s * 0.25;
+#endif
 }
 #endif
 

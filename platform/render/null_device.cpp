@@ -89,6 +89,7 @@ void NullDevice::submitPass(const PassDesc& pass, std::span<const DrawCommand> d
         r.triangleCount = d.triangleCount;
         r.color = d.color;
         r.texture = d.texture;
+        r.receiveShadows = d.receiveShadows;
         if (d.shader != ShaderKind::Sky)
             for (uint32_t k = 0; k < d.instanceCount && d.firstInstance + k < instances.size(); ++k)
                 r.instances.push_back(instances[d.firstInstance + k]);

@@ -26,6 +26,7 @@ public:
         uint32_t triangleCount = 0;  // per instance
         Color color;
         GpuHandle texture = 0;
+        bool receiveShadows = true;
         std::vector<Mat4> instances;  // the world matrices drawn
     };
     struct PassRecord {

@@ -90,6 +90,7 @@ struct FrameUniforms {
     float shadowStrength = 1;
     int shadowMapSize = 0;
     float shadowBias = 0.001f;  // in shadow-map depth (0..1)
+    int shadowTaps = 4;         // map reads per pixel: 4 around the point, or 1 at it
     // Fog: mode 0 off, 1 linear (start, end), 2 exponential, 3 exponential squared (density)
     int fogMode = 0;
     Color fogColor{0.7f, 0.75f, 0.8f, 1};

@@ -159,11 +159,14 @@ bool RenderSystem::renderShadows(const Camera& camera, const std::vector<Rendere
     stats_.drawCalls += static_cast<int>(commands_.size());
     stats_.shadowDrawCalls += static_cast<int>(commands_.size());
 
+    shadowViewProj_ = vp;
+    shadowBoxDrawn_ = true;
     frame.shadows = true;
     frame.shadowMatrix = kClipToTexture * vp;
     frame.shadowMap = shadow_;
     frame.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
     frame.shadowMapSize = shadowSize_;
+    frame.shadowTaps = quality_.shadowTaps;
     // A constant offset of a few centimetres (or a texel and a half) against self-shadowing.
     frame.shadowBias = std::max(0.05f, 1.5f * texel) / (depthFar - depthNear);
     return true;
@@ -245,10 +248,14 @@ void RenderSystem::collectItems(const CameraFrame& f, const std::vector<Renderer
 void RenderSystem::cullItems(const CameraFrame& f) {
     const Frustum frustum(f.uniforms.viewProjection);
     const float drawDistance = quality_.drawDistance;
+    // Outside the shadow box every read of the map answers "lit": what lies wholly outside is
+    // drawn without them (the far terrain and scatter, most of the picture).
+    const bool shadowBox = f.uniforms.shadows && shadowBoxDrawn_;
+    const Frustum shadowFrustum(shadowBox ? shadowViewProj_ : Mat4::identity());
     opaque_.clear();
     transparent_.clear();
     for (uint32_t k = 0; k < items_.size(); ++k) {
-        const RenderItem& it = items_[k];
+        RenderItem& it = items_[k];
         bool drawn = it.mesh && !drawsNothing(it) && frustum.intersects(it.bounds);
         if (drawn) {
             const float d = distanceTo(it.bounds, f.view.position);
@@ -258,6 +265,10 @@ void RenderSystem::cullItems(const CameraFrame& f) {
         if (!drawn) {
             ++stats_.itemsCulled;
             continue;
+        }
+        if (shadowBox && it.receiveShadows && !shadowFrustum.intersects(it.bounds)) {
+            it.receiveShadows = false;
+            ++stats_.unshadowedItems;
         }
         (it.effect || (it.material && it.material->transparent) ? transparent_ : opaque_).push_back(k);
     }

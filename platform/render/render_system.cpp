@@ -30,10 +30,11 @@ uint8_t byteOf(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 
 QualitySettings qualitySettings(int level) {
     // The render scale buys the most on a software rasteriser, whose cost follows the pixels
-    // shaded; multisampling is only worth it at full size.
+    // shaded; multisampling is only worth it at full size. One shadow read (itself a 2 x 2
+    // comparison) instead of four below level 3.
     static const QualitySettings kLevels[] = {
-        {0, 0, 300, 1, 0.5f},     {1, 512, 400, 1, 0.67f},  {2, 1024, 600, 1, 0.75f},
-        {3, 1024, 800, 2, 1.0f},  {4, 2048, 1000, 4, 1.0f}, {5, 4096, 1500, 4, 1.0f},
+        {0, 0, 300, 1, 0.5f, 1},    {1, 512, 400, 1, 0.67f, 1},  {2, 1024, 600, 1, 0.75f, 1},
+        {3, 1024, 800, 2, 1.0f, 4}, {4, 2048, 1000, 4, 1.0f, 4}, {5, 4096, 1500, 4, 1.0f, 4},
     };
     return kLevels[std::clamp(level, 0, 5)];
 }
@@ -231,21 +232,62 @@ int RenderSystem::uploadScene() {
         seen.push_back(kind);
         d.firstInstance = 0;
         d.instanceCount = 1;
+        // With the shadow map on, a draw is made with or without it (outside the shadow box):
+        // both are builds of their own.
+        d.receiveShadows = false;
         warm.push_back(d);
+        if (it.receiveShadows) {
+            d.receiveShadows = true;
+            warm.push_back(d);
+        }
     }
-    if (!warm.empty() && !device_->isNull()) {
-        const int samples = std::clamp(quality_.msaaSamples, 1, device_->maxSamples());
-        const GpuHandle scratch = device_->createTarget({16, 16, true, true, samples, samples == 1, false});
-        PassDesc pass;
-        pass.target = scratch;
-        pass.width = pass.height = 16;
-        pass.clearColor = pass.clearDepth = true;
-        pass.frame = baseUniforms(RenderSettings::active(world_), Light::main(world_));
-        const Mat4 tiny = Mat4::scale({0.05f, 0.05f, 0.05f});  // in view of the identity camera
-        device_->submitPass(pass, warm, std::span<const Mat4>(&tiny, 1));
-        device_->destroyTarget(scratch);
-    }
+    if (!warm.empty() && !device_->isNull()) warmUp(warm);
     return static_cast<int>(items.size());
+}
+
+void RenderSystem::warmUp(std::vector<DrawCommand> warm) {
+    const Mat4 tiny = Mat4::scale({0.05f, 0.05f, 0.05f});  // in view of the identity camera
+    const Light* light = Light::main(world_);
+    const bool shadows = shadow_ && light && light->shadows;
+    // The shadow pass, into the map itself (a depth-only target of its own kind): one caster.
+    if (shadows) {
+        DrawCommand caster;
+        caster.shader = ShaderKind::Shadow;
+        caster.mesh = warm.front().mesh;
+        caster.meshObject = warm.front().meshObject;
+        caster.firstIndex = warm.front().firstIndex;
+        caster.indexCount = warm.front().indexCount;
+        caster.firstInstance = 0;
+        caster.instanceCount = 1;
+        PassDesc pass;
+        pass.target = shadow_;
+        pass.width = pass.height = shadowSize_;
+        pass.clearDepth = true;
+        pass.shadowPass = true;
+        device_->submitPass(pass, std::span<const DrawCommand>(&caster, 1), std::span<const Mat4>(&tiny, 1));
+    }
+    DrawCommand sky;
+    sky.shader = ShaderKind::Sky;
+    sky.depthWrite = false;
+    sky.cullBackFaces = false;
+    sky.instanceCount = 0;
+    warm.push_back(sky);
+
+    const int samples = std::clamp(quality_.msaaSamples, 1, device_->maxSamples());
+    const GpuHandle scratch = device_->createTarget({16, 16, true, true, samples, samples == 1, false});
+    PassDesc pass;
+    pass.target = scratch;
+    pass.width = pass.height = 16;
+    pass.clearColor = pass.clearDepth = true;
+    pass.frame = baseUniforms(RenderSettings::active(world_), light);
+    if (shadows) {
+        pass.frame.shadows = true;
+        pass.frame.shadowMap = shadow_;
+        pass.frame.shadowMapSize = shadowSize_;
+        pass.frame.shadowTaps = quality_.shadowTaps;
+    }
+    device_->submitPass(pass, warm, std::span<const Mat4>(&tiny, 1));
+    device_->destroyTarget(scratch);
 }
 
 void RenderSystem::render() {
@@ -272,6 +314,7 @@ void RenderSystem::render() {
     const Light* light = Light::main(world_);
     FrameUniforms base = baseUniforms(settings, light);
 
+    shadowBoxDrawn_ = false;
     const Camera* shadowCamera = nullptr;
     for (const Camera* c : cameras)
         if (!c->targetTexture.get()) {

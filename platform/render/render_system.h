@@ -22,7 +22,7 @@
 // mesh, and repeated props (same mesh and material) are drawn instanced, the groups of each
 // shader nearest first; the sky comes after the opaque objects, then transparent ones back to
 // front. One directional shadow map covers RenderSettings::shadowDistance metres in front of
-// the first screen camera.
+// the first screen camera; what lies wholly outside its box is drawn without it.
 //
 // One render system per world; it must be destroyed before the device's GL context.
 //
@@ -63,6 +63,7 @@ struct QualitySettings {
     float drawDistance = 800;  // metres
     int msaaSamples = 2;       // 1: none
     float renderScale = 1;     // the 3D picture's side over the window's (1: full size)
+    int shadowTaps = 4;        // shadow map reads per shaded pixel: 4 (softer) or 1
 };
 // Levels 0 (fastest: no shadows, no multisampling, a half-size 3D picture) to 5 (best); others
 // are clamped.
@@ -81,6 +82,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int itemsCollected = 0;
     int itemsCulled = 0;
+    int unshadowedItems = 0;  // drawn while a shadow map was on, wholly outside its box
     uint64_t triangles = 0;
     int spriteDrawCalls = 0;
 };
@@ -165,6 +167,9 @@ private:
     void ensureTargets();
     void releaseTargets();
     FrameUniforms baseUniforms(const RenderSettings* settings, const Light* light) const;
+    // Draws each kind of draw once, tiny, out of sight: the shadow pass into the map, the
+    // camera's draws (with the sky) into a scratch target.
+    void warmUp(std::vector<DrawCommand> warm);
     bool renderShadows(const Camera& camera, const std::vector<class Renderer*>& renderers, const Light& light,
                        const RenderSettings* settings, FrameUniforms& frame);
     // One camera's pass, step by step; beginCamera is false when the camera has nothing to draw
@@ -188,6 +193,9 @@ private:
     std::unique_ptr<RenderDevice> device_;
     int width_ = 1280, height_ = 720;
     QualitySettings quality_;
+    // This frame's shadow box (light view and projection), when a shadow map was drawn.
+    Mat4 shadowViewProj_;
+    bool shadowBoxDrawn_ = false;
     ContentFiles* files_ = nullptr;
     SpriteBatch sprites_;
     RenderStats stats_;

@@ -1,5 +1,6 @@
 #include "platform/scene/json_tree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -24,8 +25,14 @@ void* JsonDocument::allocate(size_t bytes) {
     bytes = (bytes + 7) & ~size_t(7);
     // An empty container may be the first thing stored ("{}"): there is no block yet.
     if (blocks_.empty() || used_ + bytes > capacity_) {
-        const size_t size = std::max<size_t>(bytes, 256 * 1024);
-        blocks_.push_back(std::make_unique<char[]>(size));
+        // The first block is sized from the text, each next one twice the last up to 256 KB:
+        // the game keeps a document per content file, most of them a few kilobytes, and a
+        // block's unused tail is memory held for as long as the document.
+        constexpr size_t kMaxBlock = 256 * 1024;
+        const size_t next = blocks_.empty() ? firstBlock_ : std::min(kMaxBlock, capacity_ * 2);
+        const size_t size = std::max(bytes, next);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        held_ += size;
         used_ = 0;
         capacity_ = size;
     }
@@ -171,6 +178,8 @@ std::string lineAndColumn(const std::string& text, size_t offset) {
 
 std::shared_ptr<const JsonDocument> JsonDocument::parse(const std::string& text) {
     auto doc = std::make_shared<JsonDocument>();
+    // The tree takes about twice the text's bytes (a value's node is 16 bytes, a member's 32).
+    doc->firstBlock_ = std::clamp<size_t>(text.size() * 2, 1024, 256 * 1024);
     JsonBuilder builder(*doc);
     const bool ok = nlohmann::json::sax_parse(text, &builder);
     if (!ok) {

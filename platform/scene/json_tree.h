@@ -125,6 +125,8 @@ public:
     const JsonNode& root() const { return root_; }
     // How many JSON objects the text holds (a size hint for readers).
     size_t objectCount() const { return objectCount_; }
+    // The bytes its tree holds on to.
+    size_t bytesHeld() const { return held_; }
 
     JsonDocument() = default;
     JsonDocument(const JsonDocument&) = delete;
@@ -138,6 +140,8 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t used_ = 0;
     size_t capacity_ = 0;
+    size_t firstBlock_ = 256 * 1024;
+    size_t held_ = 0;
     size_t objectCount_ = 0;
 };
 

@@ -55,7 +55,6 @@ struct FontLibrary::Face {
     int pixelSize = 0;
     FontMetrics metrics;
     std::unordered_map<uint32_t, Glyph> glyphs;
-    std::vector<int> pages;
     ~Face() {
         if (font) TTF_CloseFont(font);
     }
@@ -150,19 +149,18 @@ void FontLibrary::placeInAtlas(Face& face, int w, int h, int& page, int& x, int&
         }
         return s.shelfY + h + 1 <= s.page->height && s.shelfX + w + 1 <= s.page->width;
     };
-    if (face.pages.empty() || !fits(pages_[static_cast<size_t>(face.pages.back())])) {
+    // Every face fills the newest page: a page per face left most of each one empty, and every
+    // page is held three times over (here, the sprite batch's texture, the driver's copy).
+    if (pages_.empty() || !fits(pages_.back())) {
         int size = kPageSize;
         while (size < std::max(w, h) + 2) size *= 2;
         PageSlot slot;
         slot.page = std::make_unique<AtlasPage>();
-        slot.page->font = face.name;
-        slot.page->pixelSize = face.pixelSize;
         slot.page->width = slot.page->height = size;
         slot.page->coverage.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
         pages_.push_back(std::move(slot));
-        face.pages.push_back(static_cast<int>(pages_.size()) - 1);
     }
-    page = face.pages.back();
+    page = static_cast<int>(pages_.size()) - 1;
     PageSlot& s = pages_[static_cast<size_t>(page)];
     // One empty pixel around every glyph keeps bilinear sampling from bleeding neighbours in.
     x = s.shelfX + 1;

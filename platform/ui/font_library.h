@@ -2,8 +2,8 @@
 // FontLibrary: fonts through SDL_ttf, text measuring and line layout, and the glyph atlas.
 //
 // Everything works headless: metrics, wrapping and glyph positions come from SDL_ttf, and the
-// atlas is built on the CPU (one 8-bit coverage bitmap per page, each page holding glyphs of
-// one font at one pixel size) so a renderer only uploads pages whose version changed.
+// atlas is built on the CPU (one 8-bit coverage bitmap per page, glyphs of every font and size
+// side by side) so a renderer only uploads pages whose version changed.
 //
 // Layout space: pixels of the rendered size, origin at the top-left of the layout box, y down.
 // A line's width is measured the way TTF_SizeUTF8 measures it (pen advance and glyph ink
@@ -83,8 +83,6 @@ struct TextLayout {
 };
 
 struct AtlasPage {
-    std::string font;
-    int pixelSize = 0;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> coverage;  // width * height, rows top to bottom

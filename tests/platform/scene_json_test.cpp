@@ -68,6 +68,27 @@ TEST(SceneJsonTree, EmptyContainersAnywhere) {
     }
 }
 
+TEST(SceneJsonTree, ATreeHoldsMemoryInProportionToItsText) {
+    // The game keeps a tree per content file: a small file's costs little, a large one's
+    // spans many blocks and reads back whole.
+    for (int count : {1, 40, 60000}) {
+        std::string text = "[";
+        for (int k = 0; k < count; ++k)
+            text += (k ? "," : "") + std::string(R"({"id": )") + std::to_string(k) + R"(, "name": "n)" +
+                    std::to_string(k) + R"(", "v": [1.5, true]})";
+        text += "]";
+        auto doc = JsonDocument::parse(text);
+        const JsonNode& root = doc->root();
+        ASSERT_EQ(root.size(), static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            ASSERT_EQ(root[k]["id"].get<int>(), k);
+            ASSERT_EQ(root[k]["name"].get<std::string>(), "n" + std::to_string(k));
+            ASSERT_EQ(root[k]["v"][size_t{0}].get<double>(), 1.5);
+        }
+        EXPECT_LE(doc->bytesHeld(), std::max<size_t>(2048, text.size() * 8)) << count << " objects";
+    }
+}
+
 TEST(SceneJsonTree, RepeatedKeyTheLastCounts) {
     auto doc = JsonDocument::parse(R"({"a": 1, "b": 2, "a": 3})");
     ASSERT_NE(doc->root().find("a"), nullptr);

@@ -92,10 +92,14 @@ protected:
 
 TEST_F(GlShadowTest, ABoxDarkensTheGroundUnderItAndQualityZeroTurnsShadowsOff) {
     build();
-    draw();
-    const Rgba under = pixel(ux, uy), open = pixel(ox, oy);
-    EXPECT_TRUE(closeTo(open, {1, 1, 1, 1}, 8)) << "ambient plus the full light";
-    EXPECT_TRUE(closeTo(under, {0.2f, 0.2f, 0.2f, 1}, 12)) << "ambient only";
+    // Four reads of the map at level 3, one below it.
+    for (int level : {3, 2}) {
+        system->setQualityLevel(level);
+        draw();
+        const Rgba under = pixel(ux, uy), open = pixel(ox, oy);
+        EXPECT_TRUE(closeTo(open, {1, 1, 1, 1}, 8)) << "ambient plus the full light, level " << level;
+        EXPECT_TRUE(closeTo(under, {0.2f, 0.2f, 0.2f, 1}, 12)) << "ambient only, level " << level;
+    }
 
     system->setQualityLevel(0);
     draw();
@@ -105,6 +109,32 @@ TEST_F(GlShadowTest, ABoxDarkensTheGroundUnderItAndQualityZeroTurnsShadowsOff) {
     sun->shadowStrength = 0.5f;
     draw();
     EXPECT_TRUE(closeTo(pixel(ux, uy), {0.6f, 0.6f, 0.6f, 1}, 12)) << "half strength";
+}
+
+TEST_F(GlShadowTest, WhatLiesOutsideTheShadowBoxLooksAsItWouldWithTheMap) {
+    build();
+    world->find("/Settings")->getComponent<RenderSettings>()->shadowDistance = 20;
+    // A slab on the ground far beyond the shadow distance, and a crate over its middle.
+    Material* white = material(Color::white(), true);
+    box({0, 0.1f, 300}, white, {60, 0.2f, 60}, "FarSlab");
+    box({0, 4, 300}, white, {4, 4, 4}, "FarCrate");
+    cam->transform().setPosition({0, 30, 200});
+    cam->transform().lookAt({0, 0, 290});
+    int sx = 0, sy = 0;
+    pixelOf(*cam, {12, 0.2f, 290}, sx, sy);
+    for (int level : {3, 2}) {
+        system->setQualityLevel(level);
+        sun->shadows = true;
+        draw();
+        EXPECT_GT(system->stats().unshadowedItems, 0) << "level " << level;
+        const Rgba with = pixel(sx, sy);
+        sun->shadows = false;
+        draw();
+        const Rgba without = pixel(sx, sy);
+        EXPECT_LE(std::abs(with.r - without.r) + std::abs(with.g - without.g) + std::abs(with.b - without.b), 3)
+            << with << " against " << without << ", level " << level;
+        EXPECT_TRUE(closeTo(with, {1, 1, 1, 1}, 8)) << "level " << level;
+    }
 }
 
 TEST_F(GlRenderTest, ARenderTexturesPictureShowsOnAQuadThatUsesIt) {

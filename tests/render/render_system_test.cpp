@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "platform/core/procedural_mesh.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_renderer.h"
@@ -293,6 +295,7 @@ struct QualityCase {
     int shadowMap;
     float drawDistance;
     int samples;
+    int shadowTaps;
 };
 void PrintTo(const QualityCase& c, std::ostream* os) { *os << "level " << c.level; }
 
@@ -319,13 +322,19 @@ TEST_P(RenderQualityTest, QualityLevelsSetShadowsDrawDistanceAndMultisampling) {
         }
     EXPECT_EQ(shadowPasses, c.shadowMap > 0 ? 1 : 0);
     EXPECT_EQ(device->target(system->pictureTarget())->samples, c.samples);
+    EXPECT_EQ(system->quality().shadowTaps, c.shadowTaps);
+    for (const auto& p : device->frame().passes) {
+        if (!p.desc.shadowPass && p.desc.frame.shadows) {
+            EXPECT_EQ(p.desc.frame.shadowTaps, c.shadowTaps);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RenderQualityTest,
-                         testing::Values(QualityCase{0, 0, 300, 1}, QualityCase{1, 512, 400, 1}, QualityCase{2, 1024, 600, 1},
-                                         QualityCase{3, 1024, 800, 2}, QualityCase{4, 2048, 1000, 4},
-                                         QualityCase{5, 4096, 1500, 4}, QualityCase{-3, 0, 300, 1},
-                                         QualityCase{9, 4096, 1500, 4}),
+                         testing::Values(QualityCase{0, 0, 300, 1, 1}, QualityCase{1, 512, 400, 1, 1},
+                                         QualityCase{2, 1024, 600, 1, 1}, QualityCase{3, 1024, 800, 2, 4},
+                                         QualityCase{4, 2048, 1000, 4, 4}, QualityCase{5, 4096, 1500, 4, 4},
+                                         QualityCase{-3, 0, 300, 1, 1}, QualityCase{9, 4096, 1500, 4, 4}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(NullRenderTest, OnlyShadowCastersInTheLightsBoxDrawIntoTheShadowMap) {
@@ -350,6 +359,38 @@ TEST_F(NullRenderTest, OnlyShadowCastersInTheLightsBoxDrawIntoTheShadowMap) {
     ASSERT_FALSE(device->frame().passes.empty()) << "the camera still draws";
     for (const auto& p : device->frame().passes) EXPECT_FALSE(p.desc.shadowPass) << "the light casts no shadows";
     for (const auto& p : device->frame().passes) EXPECT_FALSE(p.desc.frame.shadows);
+}
+
+TEST_F(NullRenderTest, WhatLiesWhollyOutsideTheShadowBoxIsDrawnWithoutTheMap) {
+    camera({0, 5, -10}, {10, 0, 0});
+    auto* sun = world->createObject("Sun")->addComponent<platform::Light>();
+    sun->transform().setEulerAngles({60, 0, 0});
+    MeshRenderer* near = box({0, 0.5f, 5}, material(Color::white(), true), {1, 1, 1}, "Near");
+    MeshRenderer* far = box({0, 0.5f, 400}, material(Color::white(), true), {1, 1, 1}, "Far");
+    // Long enough to reach from outside the box into it.
+    MeshRenderer* wall = box({0, 0.5f, 200}, material(Color::white(), true), {2, 1, 400}, "Wall");
+    MeshRenderer* own = box({3, 0.5f, 5}, material(Color::white(), true), {1, 1, 1}, "Own");
+    own->receiveShadows = false;
+    frame();
+    std::map<const void*, bool> received;
+    for (const auto& d : device->frame().draws)
+        if (!d.shadowPass) received[d.renderer] = d.receiveShadows;
+    ASSERT_EQ(received.size(), 4u) << "every box is drawn";
+    EXPECT_TRUE(received[near]);
+    EXPECT_TRUE(received[wall]);
+    EXPECT_FALSE(received[far]);
+    EXPECT_FALSE(received[own]);
+    EXPECT_EQ(system->stats().unshadowedItems, 1);
+
+    // Without a shadow map nothing is told apart.
+    sun->shadows = false;
+    frame();
+    for (const auto& d : device->frame().draws) {
+        if (d.renderer == near || d.renderer == far) {
+            EXPECT_TRUE(d.receiveShadows);
+        }
+    }
+    EXPECT_EQ(system->stats().unshadowedItems, 0);
 }
 
 TEST_F(NullRenderTest, CombinedBoundsCoverTheObjectAndItsChildrenButNotTheirEffects) {

@@ -65,8 +65,8 @@ TEST_F(SceneUploadTest, InactivePartsOfALoadedSceneAreUploadedToo) {
 namespace rendertest {
 namespace {
 
-// On a real device: the first frame's warm-up draws leave the picture alone and raise no GL
-// error.
+// On a real device: the first frame's warm-up draws (the shadow pass into the map, every kind
+// of draw with and without it, the sky) leave the picture alone and raise no GL error.
 class GlSceneUploadTest : public GlRenderTest {};
 
 TEST_F(GlSceneUploadTest, TheWarmUpDrawsLeaveThePictureAndTheGlStateSound) {

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/ui/draw_builder.h"
@@ -174,6 +175,16 @@ std::vector<int> composite(const platform::TextLayout& t, int w, int h) {
             }
     }
     return out;
+}
+
+TEST_F(TextTest, FacesOfEverySizeShareAtlasPages) {
+    // Sizes no other test uses: each would have opened a page of its own.
+    const int before = FontLibrary::shared().pageCount();
+    std::set<int> pages;
+    for (int size : {13, 17, 29, 33, 37})
+        for (const platform::PlacedGlyph& g : lay("Fuel 80%", size).glyphs) pages.insert(g.page);
+    EXPECT_LE(FontLibrary::shared().pageCount() - before, 1);
+    EXPECT_LE(pages.size(), 2u);
 }
 
 TEST_F(TextTest, GlyphsFromTheAtlasReproduceSdlTtfsRendering) {
