@@ -3,6 +3,9 @@
 // the checkpoint chain behind the guidance arrow, the hold zones and fill indicators, the
 // station buttons and the panel manager's panels.
 
+#include <string>
+#include <vector>
+
 #include "app/autopilot/sight.h"
 #include "platform/core/ref.h"
 
@@ -37,9 +40,18 @@ private:
     std::vector<platform::Ref<ContinueEnd>> dropOffs_;
     std::vector<platform::Ref<OilRefainery>> refineries_;
     std::vector<platform::Ref<OilParkRefainery>> fuelStations_;
+    // The flight straights' sensors, paired by their leg number.
+    struct LegSensors {
+        std::string name;
+        platform::Ref<platform::GameObject> takeOff;
+        platform::Ref<platform::GameObject> landing;
+    };
+    std::vector<LegSensors> legs_;
 
     void refresh(const platform::GameObject* group);
     void collect(const platform::GameObject& object);
+    void collectSensor(platform::GameObject& sensor);
+    void lookAtFlight(Sight& s) const;
 };
 
 }  // namespace autopilot
