@@ -238,6 +238,12 @@ void Autopilot::drive(const Sight& s) {
         goal = s.checkpoint;
         goalName = s.checkpointName;
     }
+    if (!zone)
+        if (const FlightLeg* runway = FlightPilot::runwayAhead(s, goal, flown_)) {
+            stop = false;
+            goal = runway->takeOff;
+            goalName = runway->name;
+        }
     const Activity next = zone || stop ? Activity::Approaching : Activity::Driving;
     if (next == activity_ && goalName != goalName_) platform::log::info("autopilot: " + std::string(activityName(next)) + " (" + goalName + ")");
     setActivity(next, goalName);
@@ -309,6 +315,12 @@ bool Autopilot::handleFlight(const Sight& s) {
 bool Autopilot::takeOff(const Sight& s) {
     if (!s.vehicleShown || !s.controlsShown || s.timeScale < 0.01f || tapper_.busy()) return false;
     const FlightLeg* leg = FlightPilot::takeOffLeg(s, flown_);
+    if (!leg && platform::log::outputLevel() == platform::log::Level::Debug)
+        for (const FlightLeg& l : s.flight.legs)
+            platform::log::debug("autopilot: " + l.name + (l.takeOffEntered ? " entered" : " not entered") +
+                                 (s.flight.flyButton ? ", fly button up" : "") + ", " +
+                                 oneDecimal(Steering::groundDistance(s.pose.position, l.takeOff)) + " m off, landing at " +
+                                 oneDecimal(Steering::bearing(s.pose, l.landing)) + " degrees");
     if (!leg) return false;
     const PanelTapper::Result r = tapper_.tap(ui_, *s.flight.flyButton);
     if (r != PanelTapper::Result::Tapped) {

@@ -29,8 +29,22 @@ const FlightLeg* FlightPilot::takeOffLeg(const Sight& s, const std::vector<std::
         if (!l.takeOffEntered || std::find(flown.begin(), flown.end(), l.name) != flown.end()) continue;
         if (Steering::groundDistance(s.pose.position, l.takeOff) > kTakeOffReach) continue;
         // Headed down the straight with room to climb before the landing sensor.
-        if (std::fabs(Steering::bearing(s.pose, l.landing)) > 30) continue;
+        if (std::fabs(Steering::bearing(s.pose, l.landing)) > 45) continue;
         if (Steering::groundDistance(s.pose.position, l.landing) < kRunwayNeeded) continue;
+        return &l;
+    }
+    return nullptr;
+}
+
+const FlightLeg* FlightPilot::runwayAhead(const Sight& s, Vec3 target, const std::vector<std::string>& flown) {
+    for (const FlightLeg& l : s.flight.legs) {
+        if (l.takeOffEntered || std::find(flown.begin(), flown.end(), l.name) != flown.end()) continue;
+        const float d = Steering::groundDistance(s.pose.position, l.takeOff);
+        if (d > kRunwayLookAhead || d > Steering::groundDistance(s.pose.position, target) + 5) continue;
+        // Ahead, and entered from the straight's start: the landing sensor lies beyond it.
+        if (std::fabs(Steering::bearing(s.pose, l.takeOff)) > 60) continue;
+        if (Steering::groundDistance(s.pose.position, l.landing) < d) continue;
+        if (Vec3::dot(flat(s.pose.forward), flat(l.landing - l.takeOff)) <= 0) continue;
         return &l;
     }
     return nullptr;

@@ -28,12 +28,16 @@ public:
     // The truck takes off only this close to the take-off sensor and this far from the landing one.
     static constexpr float kTakeOffReach = 35;
     static constexpr float kRunwayNeeded = 40;
+    static constexpr float kRunwayLookAhead = 60;
     // Past the landing sensor by this much (it was missed) it lands where it is.
     static constexpr float kOvershoot = 25;
 
     // The leg to take off along now, or null. `flown` holds the legs already flown.
     static const FlightLeg* takeOffLeg(const Sight& s, const std::vector<std::string>& flown);
     static const FlightLeg* leg(const FlightView& f, const std::string& name);
+    // A straight not yet flown whose take-off sensor lies ahead on the way to `target`: the
+    // truck drives through the sensor (leaving a station beside the road it might pass it by).
+    static const FlightLeg* runwayAhead(const Sight& s, platform::Vec3 target, const std::vector<std::string>& flown);
 
     // The ground under `at`, from the sensors' feet at both ends of the straight.
     static float groundHeight(const FlightLeg& leg, platform::Vec3 at);

@@ -67,6 +67,36 @@ TEST(FlightPilotTest, TakesOffOnlyInAFreshTakeOffSensorHeadedDownTheStraight) {
     }
 }
 
+TEST(FlightPilotTest, DrivesThroughATakeOffSensorOnTheWayButNotBackToOne) {
+    struct Case {
+        const char* what;
+        Vec3 truck;
+        Vec3 forward;
+        bool entered;
+        bool heads;
+    } cases[] = {
+        // Leaving a station beside the road, headed the straight's way.
+        {"beside the straight's start", {-14, 2, -10}, {0, 0, 1}, false, true},
+        {"already in it", {-14, 2, -10}, {0, 0, 1}, true, false},
+        {"far back", {0, 2, -80}, {0, 0, 1}, false, false},
+        {"past it", {0, 2, 40}, {0, 0, 1}, false, false},
+        {"coming down the straight the other way", {0, 2, 50}, {0, 0, -1}, false, false},
+    };
+    for (const Case& c : cases) {
+        autopilot::Sight s;
+        s.pose = {c.truck, c.forward, {c.forward.z, 0, -c.forward.x}, 12};
+        s.flight.legs = {straight()};
+        s.flight.legs[0].takeOffEntered = c.entered;
+        const FlightLeg* leg = FlightPilot::runwayAhead(s, {0, 2, 200}, {});
+        EXPECT_EQ(leg != nullptr, c.heads) << c.what;
+    }
+    // Already flown: it keeps to its road.
+    autopilot::Sight s;
+    s.pose = {{-14, 2, -10}, {0, 0, 1}, {1, 0, 0}, 12};
+    s.flight.legs = {straight()};
+    EXPECT_EQ(FlightPilot::runwayAhead(s, {0, 2, 200}, {"TakeOff2"}), nullptr);
+}
+
 TEST(FlightPilotTest, HoldsTheCruiseHeightAndPointsTheNoseAtTheLandingSensor) {
     const FlightLeg leg = straight();
     struct Case {
