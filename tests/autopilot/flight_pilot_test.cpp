@@ -18,6 +18,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/slider.h"
 #include "ui_test_support.h"
+#include "hud/ui_game_controller.h"
 #include "vehicle/game_controller.h"
 
 namespace {
@@ -335,6 +336,32 @@ TEST_F(FlightAutopilotTest, FliesOnTheStickAndTheThrottleAndLandsInTheLandingSen
     frames(2);
     EXPECT_EQ(pilot->activity(), autopilot::Activity::Driving);
     EXPECT_GT(axis("Vertical"), 0.0f);
+}
+
+TEST_F(FlightAutopilotTest, ClosesTheFlightInfoPanelBeforeItFlies) {
+    platform::GameObject* flyCanvas = flight->fly_canvas.get();
+    auto* controls = flyCanvas->addComponent<UIGameController>();
+    platform::GameObject* info = element("FlyInfo", flyCanvas, {0, 0}, {1, 1}, {0, 0});
+    image("Backdrop", info, {1920, 1080});
+    platform::Button* ok = button("Ok", info, {200, 100}, {0, -200});
+    int oks = 0;
+    ok->onClick.addListener([&](const platform::Value&) {
+        ++oks;
+        info->setActive(false);
+    });
+    controls->InfoPanel = info;
+    pilot = std::make_unique<autopilot::Autopilot>(*world, *ui);
+    frames(2);
+    takeOffBy({0, 20, 40}, 70);
+    info->setActive(true);
+    frames(2);
+    EXPECT_EQ(pilot->activity(), autopilot::Activity::Waiting);
+    EXPECT_EQ(axis("Vertical"), 0.0f);
+    frames(3);
+    EXPECT_EQ(oks, 1);
+    frames(2);
+    EXPECT_EQ(pilot->activity(), autopilot::Activity::Flying);
+    EXPECT_EQ(axis("Vertical"), 1.0f);
 }
 
 }  // namespace
