@@ -1,7 +1,8 @@
 #pragma once
 // Perception: fills a Sight from the running game. It only reads: the level controller's truck,
 // the checkpoint chain behind the guidance arrow, the hold zones and fill indicators, the
-// station buttons and the panel manager's panels.
+// station buttons, the panel manager's panels, and in flight the straights' sensors, the fly and
+// land buttons, the flying vehicle and the throttle slider.
 
 #include <string>
 #include <vector>
