@@ -4,12 +4,13 @@
 # RUNS runs. The figures come from the run's own log line ("autopilot: N frames (G s) in P s of
 # wall time after a load of L s: ...").
 #
-#   bench/autopilot_bench.sh [RUNS] [LEVEL]     (defaults 9 and 1; builds build/release first)
-# Goal: level 1 at least 500x real time, the load left out.
+#   bench/autopilot_bench.sh [RUNS] [LEVEL] [SERIES]   (defaults 9, 1 and 0; builds build/release first)
+# Goal: level 1 at least 500x real time, the load left out, in either series (series 1 flies).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-9}
 level=${2:-1}
+series=${3:-0}
 build=${CC_BENCH_BUILD:-build/release}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -23,11 +24,11 @@ median() { sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else p
 : >"$work/whole"
 for k in $(seq "$runs"); do
     rm -rf "$work/data"
-    line=$("$build/crude-courier" --headless --autopilot --level "$level" --series 0 --data-dir "$work/data" 2>&1 |
+    line=$("$build/crude-courier" --headless --autopilot --level "$level" --series "$series" --data-dir "$work/data" 2>&1 |
         grep "x real time" || true)
     [ -n "$line" ] || { echo "autopilot_bench: run $k printed no timing line" >&2; exit 1; }
     echo "$line" | sed -n 's/.*: \([0-9.]*\)x real time.*/\1/p' >>"$work/play"
     echo "$line" | sed -n 's/.*, \([0-9.]*\)x with the load.*/\1/p' >>"$work/whole"
 done
-echo "autopilot_bench: level $level, $runs runs: $(median <"$work/play")x real time, load left out;" \
+echo "autopilot_bench: level $level series $series, $runs runs: $(median <"$work/play")x real time, load left out;" \
      "$(median <"$work/whole")x with the load"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autopilot/flight_pilot.h"
 #include "level/level_manger.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -27,6 +28,9 @@ const char* activityName(Activity a) {
         case Activity::Filling: return "filling";
         case Activity::Waiting: return "waiting";
         case Activity::Reversing: return "reversing";
+        case Activity::TakingOff: return "taking off";
+        case Activity::Flying: return "flying";
+        case Activity::Landing: return "landing";
         case Activity::Finished: return "finished";
         case Activity::GaveUp: return "gave up";
     }
@@ -64,6 +68,7 @@ Autopilot::~Autopilot() {
     world_.removeSubsystem(this);
     letGo();
     tapper_.update(ui_);
+    while (throttle_.busy()) throttle_.update(ui_);
 }
 
 void Autopilot::letGo() {
@@ -90,6 +95,7 @@ bool Autopilot::isFailPanel(PanelKind k) const {
 
 void Autopilot::step() {
     tapper_.update(ui_);
+    throttle_.update(ui_);
     if (outcome_.done()) return;
     const Sight s = perception_.look(world_);
     if (!s.inLevel) {
@@ -120,12 +126,15 @@ void Autopilot::step() {
         handlePanel(s);
         return;
     }
+    if (handleFlight(s)) return;
     drive(s);
 }
 
 void Autopilot::onNewLevel(const Sight& s) {
     level_ = s.levelId;
     stuckFor_ = reverseLeft_ = 0;
+    flown_.clear();
+    flightLeg_.clear();
     probe_.forget();
     platform::log::info("autopilot: level in play, reference time " + oneDecimal(s.referenceTime) + " s");
 }
@@ -229,6 +238,12 @@ void Autopilot::drive(const Sight& s) {
         goal = s.checkpoint;
         goalName = s.checkpointName;
     }
+    if (!zone)
+        if (const FlightLeg* runway = FlightPilot::runwayAhead(s, goal, flown_)) {
+            stop = false;
+            goal = runway->takeOff;
+            goalName = runway->name;
+        }
     const Activity next = zone || stop ? Activity::Approaching : Activity::Driving;
     if (next == activity_ && goalName != goalName_) platform::log::info("autopilot: " + std::string(activityName(next)) + " (" + goalName + ")");
     setActivity(next, goalName);
@@ -256,6 +271,108 @@ void Autopilot::drive(const Sight& s) {
         }
     } else {
         stuckFor_ = 0;
+    }
+}
+
+bool Autopilot::handleFlight(const Sight& s) {
+    const FlightView& f = s.flight;
+    if (flightWait_ > 0) --flightWait_;
+    // The flight controls' info panel holds the game until it is closed.
+    if (f.infoButton) {
+        setActivity(Activity::Waiting, "flight info");
+        letGo();
+        if (flightWait_ == 0 && tapper_.tap(ui_, *f.infoButton) == PanelTapper::Result::Tapped) flightWait_ = 20;
+        return true;
+    }
+    if (f.airborne) {
+        fly(s);
+        return true;
+    }
+    if (f.descending) {
+        // The wings are folded: nothing to steer until the truck is back on the road.
+        if (activity_ != Activity::Landing) setActivity(Activity::Landing, flightLeg_);
+        letGo();
+        return true;
+    }
+    if (activity_ == Activity::Landing || activity_ == Activity::Flying) {
+        platform::log::info("autopilot: touched down at (" + oneDecimal(s.pose.position.x) + ", " +
+                            oneDecimal(s.pose.position.z) + ")");
+        flightLeg_.clear();
+        setActivity(Activity::Driving, "after the flight");
+    }
+    if (activity_ == Activity::TakingOff) {
+        if (flightWait_ == 0) {
+            setActivity(Activity::Driving, "no take-off");
+        } else if (const FlightLeg* leg = FlightPilot::leg(s.flight, flightLeg_)) {
+            // Straight on down the runway while the press lands.
+            apply(steering_.towards(s.pose, leg->landing, false, probe_.last()));
+            return true;
+        }
+    }
+    return takeOff(s);
+}
+
+bool Autopilot::takeOff(const Sight& s) {
+    if (!s.vehicleShown || !s.controlsShown || s.timeScale < 0.01f || tapper_.busy()) return false;
+    const FlightLeg* leg = FlightPilot::takeOffLeg(s, flown_);
+    if (!leg && platform::log::outputLevel() == platform::log::Level::Debug)
+        for (const FlightLeg& l : s.flight.legs)
+            platform::log::debug("autopilot: " + l.name + (l.takeOffEntered ? " entered" : " not entered") +
+                                 (s.flight.flyButton ? ", fly button up" : "") + ", " +
+                                 oneDecimal(Steering::groundDistance(s.pose.position, l.takeOff)) + " m off, landing at " +
+                                 oneDecimal(Steering::bearing(s.pose, l.landing)) + " degrees");
+    if (!leg) return false;
+    const PanelTapper::Result r = tapper_.tap(ui_, *s.flight.flyButton);
+    if (r != PanelTapper::Result::Tapped) {
+        platform::log::debug("autopilot: cannot tap the fly button: " + tapper_.lastRefusal());
+        return false;
+    }
+    flown_.push_back(leg->name);
+    flightLeg_ = leg->name;
+    flightWait_ = 60;
+    setActivity(Activity::TakingOff, leg->name);
+    apply(steering_.towards(s.pose, leg->landing, false, probe_.last()));
+    return true;
+}
+
+void Autopilot::fly(const Sight& s) {
+    const FlightView& f = s.flight;
+    VirtualInput& input = VirtualInput::current();
+    input.releaseAll(InputSource::Autopilot);
+    const FlightLeg* leg = FlightPilot::leg(f, flightLeg_);
+    if (!leg) {
+        // Airborne without a take-off of its own (a take-off it did not make): the nearest leg.
+        for (const FlightLeg& l : f.legs)
+            if (!leg || Steering::groundDistance(f.flyer.position, l.landing) <
+                            Steering::groundDistance(f.flyer.position, leg->landing))
+                leg = &l;
+        if (!leg) {
+            if (f.landButton && flightWait_ == 0 && tapper_.tap(ui_, *f.landButton) == PanelTapper::Result::Tapped)
+                flightWait_ = 20;
+            return;
+        }
+        flightLeg_ = leg->name;
+    }
+    if (s.timeScale < 0.01f) return;
+    if (activity_ != Activity::Flying && activity_ != Activity::Landing)
+        setActivity(Activity::Flying, "to " + leg->landingName);
+    const FlightCommand c = FlightPilot::steer(f.flyer, *leg);
+    input.setAxis(InputSource::Autopilot, "Horizontal", c.horizontal);
+    input.setAxis(InputSource::Autopilot, "Vertical", c.vertical);
+    if (f.throttle && std::fabs(f.throttleValue - FlightPilot::kThrottle) > FlightPilot::kThrottleSlack &&
+        !throttle_.busy()) {
+        if (throttle_.move(ui_, *f.throttle, FlightPilot::kThrottle) != SliderMover::Result::Started)
+            platform::log::debug("autopilot: cannot move the throttle: " + throttle_.lastRefusal());
+    }
+    if (platform::log::outputLevel() == platform::log::Level::Debug)
+        platform::log::debug("autopilot: fly height " + oneDecimal(f.flyer.position.y - FlightPilot::groundHeight(*leg, f.flyer.position)) +
+                             " pitch " + oneDecimal(FlightPilot::pitch(f.flyer)) + " speed " + oneDecimal(f.flyer.speed) +
+                             " throttle " + oneDecimal(f.throttleValue) + " stick " + oneDecimal(c.horizontal) + ", " +
+                             oneDecimal(c.vertical));
+    if (flightWait_ == 0 && FlightPilot::landNow(f, *leg) &&
+        tapper_.tap(ui_, *f.landButton) == PanelTapper::Result::Tapped) {
+        flightWait_ = 20;
+        setActivity(Activity::Landing, leg->landingEntered ? "in the landing sensor" : "past the landing sensor");
     }
 }
 

@@ -4,15 +4,18 @@
 // player's inputs: the "Horizontal" and "Vertical" axes and the driving controls' virtual
 // buttons, and taps on the panels' buttons through pointer routing. It follows the guidance
 // arrow, stops in hold zones until they fill, works the station buttons, waits out cut-scenes
-// and scans, backs out when stuck, closes panels and takes revives; on the results of a
-// finished level it stops. It gives up after its limit of game time.
+// and scans, backs out when stuck, closes panels and takes revives; on a flight straight it takes
+// off, flies to the landing sensor on the stick and the throttle slider and lands; on the
+// results of a finished level it stops. It gives up after its limit of game time.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/obstacle_probe.h"
 #include "app/autopilot/panel_tapper.h"
 #include "app/autopilot/perception.h"
+#include "app/autopilot/slider_mover.h"
 #include "app/autopilot/steering.h"
 #include "platform/core/world.h"
 
@@ -22,7 +25,10 @@ class UISystem;
 
 namespace autopilot {
 
-enum class Activity { WaitingForLevel, Panel, Driving, Approaching, Holding, Filling, Waiting, Reversing, Finished, GaveUp };
+enum class Activity {
+    WaitingForLevel, Panel, Driving, Approaching, Holding, Filling, Waiting, Reversing, TakingOff, Flying, Landing,
+    Finished, GaveUp
+};
 const char* activityName(Activity a);
 
 struct Outcome {
@@ -67,6 +73,10 @@ private:
     void onNewLevel(const Sight& s);
     void handlePanel(const Sight& s);
     void drive(const Sight& s);
+    // The take-off, the flight and the descent; false when there is none to handle.
+    bool handleFlight(const Sight& s);
+    bool takeOff(const Sight& s);
+    void fly(const Sight& s);
     void apply(const DriveCommand& c);
     void setActivity(Activity a, const std::string& why);
     void finish(const Sight& s);
@@ -93,6 +103,10 @@ private:
     int fillParkWait_ = 0;      // frames before the next press of "FillingPark"
     bool fillingHeld_ = false;  // "Filling" is held down
     std::string goalName_;  // where it drives to now, for the log
+    SliderMover throttle_;
+    std::vector<std::string> flown_;  // the legs taken off along in this level
+    std::string flightLeg_;           // the leg in the air now
+    int flightWait_ = 0;              // frames before the next tap on a flight button
 };
 
 }  // namespace autopilot

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hud/money_counter_add.h"
+#include "hud/ui_game_controller.h"
 #include "hud/ui_manager_object.h"
 #include "level/checkpoint.h"
 #include "level/checkpoint_controller.h"
@@ -21,16 +22,35 @@
 #include "platform/core/world.h"
 #include "platform/packages/drive/vehicle_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button_navigation.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "vehicle/game_controller.h"
 
 namespace autopilot {
 
 namespace {
 
 bool shown(const platform::GameObject* o) { return o && o->activeInHierarchy(); }
+
+platform::Button* shownButton(const platform::GameObject* o) {
+    return shown(o) ? o->getComponent<platform::Button>() : nullptr;
+}
+
+// A sensor shows it was entered by switching on its child "Zone".
+bool entered(const platform::GameObject* sensor) {
+    if (!sensor) return false;
+    for (const platform::Transform* child : sensor->transform().children())
+        if (child->gameObject().name() == "Zone") return child->gameObject().activeSelf();
+    return false;
+}
+
+std::string legNumber(const std::string& name, const std::string& prefix) {
+    return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : std::string();
+}
 
 float fillOf(const platform::Image* image) {
     return image && image->gameObject().activeInHierarchy() ? static_cast<float>(image->fillAmount) : 0.0f;
@@ -121,6 +141,7 @@ Sight Perception::look(const platform::World&) {
         framesToZoneRefresh_ = kZoneRefreshFrames;
     }
     s.holdZones = zones_;
+    lookAtFlight(s);
 
     s.holdFill = fillOf(level->attachFiller.get());
     for (const auto& ref : bays_)
@@ -140,6 +161,7 @@ Sight Perception::look(const platform::World&) {
 
 void Perception::refresh(const platform::GameObject* group) {
     zones_.clear();
+    legs_.clear();
     bays_.clear();
     pickups_.clear();
     dropOffs_.clear();
@@ -153,6 +175,10 @@ void Perception::refresh(const platform::GameObject* group) {
 void Perception::collect(const platform::GameObject& o) {
     if (!o.activeInHierarchy() || o.isDestroyed()) return;
     const std::string& tag = o.tag();
+    if (const platform::GameObject* parent = o.parentObject(); parent && parent->name() == "FlightZones") {
+        collectSensor(const_cast<platform::GameObject&>(o));
+        return;
+    }
     if (tag == "Attach" || tag == "Park" || tag == "FuelPark")
         zones_.push_back({o.transform().position(), o.parentObject() ? o.parentObject()->name() : o.name()});
     if (auto* bay = o.getComponent<TriggerParking>()) {
@@ -165,6 +191,55 @@ void Perception::collect(const platform::GameObject& o) {
     if (auto* r = o.getComponent<OilRefainery>()) refineries_.emplace_back(r);
     if (auto* r = o.getComponent<OilParkRefainery>()) fuelStations_.emplace_back(r);
     for (const platform::Transform* child : o.transform().children()) collect(child->gameObject());
+}
+
+}  // namespace autopilot
+
+namespace autopilot {
+
+void Perception::collectSensor(platform::GameObject& sensor) {
+    const std::string& name = sensor.name();
+    std::string leg = legNumber(name, "TakeOff");
+    const bool takeOff = !leg.empty();
+    if (!takeOff) leg = legNumber(name, "Landing");
+    if (leg.empty()) return;
+    auto it = std::find_if(legs_.begin(), legs_.end(), [&](const LegSensors& l) { return l.name == leg; });
+    if (it == legs_.end()) it = legs_.insert(legs_.end(), LegSensors{leg, nullptr, nullptr});
+    (takeOff ? it->takeOff : it->landing) = &sensor;
+}
+
+void Perception::lookAtFlight(Sight& s) const {
+    FlightView& f = s.flight;
+    for (const LegSensors& l : legs_) {
+        const platform::GameObject* up = l.takeOff.get();
+        const platform::GameObject* down = l.landing.get();
+        if (!up || !down) continue;
+        f.legs.push_back({up->name(), down->name(), up->transform().position(), down->transform().position(), entered(up), entered(down)});
+    }
+    GameController* flight = GameController::instance.get();
+    if (!flight) return;
+    f.flyButton = shownButton(flight->flybutton.get());
+    f.landButton = shownButton(flight->land_button.get());
+    if (platform::GameObject* flyer = flight->flyingObject.get(); flyer && !flyer->isDestroyed()) {
+        f.airborne = flight->isfly;
+        f.descending = !flight->isfly;
+        const platform::Transform& t = flyer->transform();
+        f.flyer.position = t.position();
+        f.flyer.forward = t.forward();
+        f.flyer.right = t.right();
+        f.flyerUp = t.up();
+        if (auto* body = flyer->getComponent<platform::Rigidbody>())
+            f.flyer.speed = platform::Vec3::dot(body->velocity(), f.flyer.forward.normalized());
+    }
+    if (LevelManger* level = LevelManger::instance.get())
+        if (platform::Slider* slider = level->slider.get(); slider && slider->gameObject().activeInHierarchy()) {
+            f.throttle = slider;
+            f.throttleValue = slider->value;
+        }
+    if (platform::GameObject* canvas = flight->fly_canvas.get(); shown(canvas))
+        if (auto* controls = canvas->getComponent<UIGameController>(); controls && shown(controls->InfoPanel.get()))
+            for (const platform::Transform* child : controls->InfoPanel->transform().children())
+                if (child->gameObject().name() == "Ok") f.infoButton = shownButton(&child->gameObject());
 }
 
 }  // namespace autopilot

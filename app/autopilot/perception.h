@@ -1,7 +1,11 @@
 #pragma once
 // Perception: fills a Sight from the running game. It only reads: the level controller's truck,
 // the checkpoint chain behind the guidance arrow, the hold zones and fill indicators, the
-// station buttons and the panel manager's panels.
+// station buttons, the panel manager's panels, and in flight the straights' sensors, the fly and
+// land buttons, the flying vehicle and the throttle slider.
+
+#include <string>
+#include <vector>
 
 #include "app/autopilot/sight.h"
 #include "platform/core/ref.h"
@@ -37,9 +41,18 @@ private:
     std::vector<platform::Ref<ContinueEnd>> dropOffs_;
     std::vector<platform::Ref<OilRefainery>> refineries_;
     std::vector<platform::Ref<OilParkRefainery>> fuelStations_;
+    // The flight straights' sensors, paired by their leg number.
+    struct LegSensors {
+        std::string name;
+        platform::Ref<platform::GameObject> takeOff;
+        platform::Ref<platform::GameObject> landing;
+    };
+    std::vector<LegSensors> legs_;
 
     void refresh(const platform::GameObject* group);
     void collect(const platform::GameObject& object);
+    void collectSensor(platform::GameObject& sensor);
+    void lookAtFlight(Sight& s) const;
 };
 
 }  // namespace autopilot

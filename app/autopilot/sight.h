@@ -11,6 +11,7 @@
 namespace platform {
 class Button;
 class GameObject;
+class Slider;
 }
 
 namespace autopilot {
@@ -22,6 +23,31 @@ const char* panelName(PanelKind kind);
 struct HoldZone {
     platform::Vec3 position;
     std::string name;
+};
+
+// A straight the truck may fly along: its take-off sensor near the start and its landing sensor
+// near the end (both on the ground), and whether each has been entered (its zone shows).
+struct FlightLeg {
+    std::string name;  // the take-off sensor's, e.g. "TakeOff4"
+    std::string landingName;
+    platform::Vec3 takeOff;
+    platform::Vec3 landing;
+    bool takeOffEntered = false;
+    bool landingEntered = false;
+};
+
+// What a pilot sees in flight: the flying vehicle, the flight controls and the fly button.
+struct FlightView {
+    std::vector<FlightLeg> legs;
+    platform::Button* flyButton = nullptr;  // shown on the driving controls
+    bool airborne = false;    // a flying vehicle is in the air under the stick
+    bool descending = false;  // the land button was pressed: it falls to the ground
+    Pose flyer;               // its pose; speed is along its nose
+    platform::Vec3 flyerUp{0, 1, 0};
+    platform::Button* landButton = nullptr;  // shown on the flight controls
+    platform::Slider* throttle = nullptr;    // the flight controls' slider, when on screen
+    float throttleValue = 0;
+    platform::Button* infoButton = nullptr;  // the flight controls' info panel's "Ok", when up
 };
 
 struct Sight {
@@ -53,6 +79,8 @@ struct Sight {
     platform::Button* panelButton = nullptr;  // the button a player would press on it
     bool resultsCounted = false;  // the complete panel shows its buttons: counting is done
     std::string resultsCoins;     // the complete panel's picked-up coins as shown
+
+    FlightView flight;
 
     float timeScale = 1;
     float referenceTime = 0;  // seconds of a clean drive; 0 when the level does not say
