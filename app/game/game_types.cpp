@@ -20,6 +20,7 @@
 #include "menu/menu_types.h"
 #include "progress/prefs_manager.h"
 #include "progress/progress_types.h"
+#include "promo/promo_types.h"
 #include "scenery/scenery_types.h"
 #include "vehicle/vehicle_types.h"
 
@@ -44,6 +45,7 @@ void registerGameTypes() {
     registerSceneryTypes(r);
     registerMenuTypes(r);
     registerAdsTypes(r);
+    registerPromoTypes(r);
     registerLevelTypes(r);
     registerVehicleTypes(r);
     registerHudTypes(r);

@@ -19,9 +19,11 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/net/http_client.h"
 #include "platform/packages/adsdk/ad_network_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/null_device.h"
+#include "platform/render/picture_decoder.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -30,6 +32,7 @@
 #include "platform/system/application.h"
 #include "platform/system/data_folder.h"
 #include "platform/ui/ui_system.h"
+#include "promo/promo_settings.h"
 
 std::filesystem::path GameSession::defaultContentDir() { return chooseContentFolder({}, builtInContentPlaces()); }
 
@@ -79,11 +82,15 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     // House ads.
     platform::ads::AdNetworkService::install(
         *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), unattended);
+    // Downloads and picture decodes move on at the start of every frame, windowed or headless.
+    platform::net::HttpClient::install(*world_);
+    platform::PictureDecoder::install(*world_);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
     scenes_->setDeterministic(unattended);
     try {
         scenes_->loadBuildList();
         platform::setAppSettings(platform::AppSettings::loadOrDefaults(scenes_->files()));
+        PromoSettings::setCurrent(PromoSettings::loadOrDefaults(scenes_->files()));
     } catch (const platform::SceneError& e) {
         throw std::runtime_error(std::string("cannot start: ") + e.what());
     }
