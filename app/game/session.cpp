@@ -83,7 +83,7 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Rende
     platform::ads::AdNetworkService::install(
         *world_, platform::ads::AdSettings::loadOrDefaults(content / "settings" / "ads.json"), unattended);
     // Downloads and picture decodes move on at the start of every frame, windowed or headless.
-    platform::net::HttpClient::install(*world_);
+    platform::net::HttpClient::install(*world_, platform::net::HttpSettings::loadOrDefaults(content / "settings" / "net.json"));
     platform::PictureDecoder::install(*world_);
     scenes_ = std::make_unique<platform::SceneManager>(*world_, content);
     scenes_->setDeterministic(unattended);

@@ -37,6 +37,8 @@ struct HttpClient::Impl {
         std::vector<uint8_t> body;
         size_t maxBytes = 0;
         bool overCap = false;
+        bool paused = false;  // by the poll budget
+        struct Impl* owner = nullptr;
         std::string refused;  // an address refused before curl saw it
         bool finished = false;
         HttpResult result;
@@ -46,6 +48,8 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers;
     RequestId nextId = 1;
+    // Body bytes the running poll may still take in.
+    size_t budget = 0;
     // Cleared by the destructor, so a poll whose completion destroyed the client stops.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
@@ -56,6 +60,18 @@ struct HttpClient::Impl {
             // Returning less than given aborts the transfer now (CURLE_WRITE_ERROR).
             t->overCap = true;
             return 0;
+        }
+        Impl& impl = *t->owner;
+        if (impl.budget == 0) {
+            // curl keeps these bytes and hands them over again once resumed.
+            t->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        impl.budget -= std::min(impl.budget, n);
+        if (t->body.empty()) {
+            curl_off_t length = -1;
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (length > 0 && static_cast<size_t>(length) <= t->maxBytes) t->body.reserve(static_cast<size_t>(length));
         }
         t->body.insert(t->body.end(), data, data + n);
         return n;
@@ -82,7 +98,12 @@ struct HttpClient::Impl {
             r.error = "HTTP " + std::to_string(status) + " from " + r.finalUrl;
         } else if (code != CURLE_OK) {
             const std::string detail = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
-            r.error = "GET " + t.url + " failed: " + detail;
+            // The first address was checked in get(): an unsupported scheme came by redirect.
+            if (code == CURLE_UNSUPPORTED_PROTOCOL)
+                r.error = "GET " + t.url + " failed: a redirect to another scheme than http or https was refused (" +
+                          detail + ")";
+            else
+                r.error = "GET " + t.url + " failed: " + detail;
         }
         if (r.ok())
             r.body = std::move(t.body);
@@ -126,6 +147,7 @@ HttpClient::RequestId HttpClient::get(std::string_view url, Completion done) {
     t->url = std::string(url);
     t->done = std::move(done);
     t->maxBytes = settings_.maxBytes;
+    t->owner = impl_.get();
     const RequestId id = t->id;
 
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
@@ -147,7 +169,7 @@ HttpClient::RequestId HttpClient::get(std::string_view url, Completion done) {
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, settings_.maxRedirects);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, std::clamp(settings_.maxRedirects, 0L, 5L));
             curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
             curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
@@ -191,6 +213,12 @@ size_t HttpClient::poll() {
     Impl& impl = *impl_;
     if (impl.transfers.empty()) return 0;
     if (impl.multi) {
+        impl.budget = std::max<size_t>(settings_.bytesPerPoll, 1);
+        for (auto& [id, t] : impl.transfers)
+            if (t->paused && t->easy) {
+                t->paused = false;
+                curl_easy_pause(t->easy, CURLPAUSE_CONT);  // may take in the kept bytes at once
+            }
         int running = 0;
         curl_multi_perform(impl.multi, &running);
         int left = 0;
@@ -229,7 +257,7 @@ size_t HttpClient::poll() {
 void HttpClient::waitForActivity(long maxMs) {
     if (!impl_->multi || impl_->transfers.empty()) return;
     for (const auto& [id, t] : impl_->transfers)
-        if (t->finished) return;  // poll() has work already
+        if (t->finished || t->paused) return;  // poll() has work already
     int events = 0;
     curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::max(0L, maxMs)), &events);
 }

@@ -2,7 +2,7 @@
 // HttpClient: HTTP GET of text or bytes, on libcurl's multi interface, driven by the frame.
 //
 // get() starts a request and returns at once; poll() moves every transfer on without waiting
-// (curl_multi_perform, and curl_multi_poll with a timeout of 0) and calls the completion of
+// (curl_multi_perform only: it reads and writes what the sockets have) and calls the completion of
 // each finished request, on the thread that polls: the main thread. A frame never waits for
 // the network. Name resolution runs on curl's own resolver (threaded in Debian's build).
 //
@@ -12,12 +12,14 @@
 //
 // Rules every request follows:
 //   - only http:// and https://, also for redirects: a redirect to any other scheme fails;
-//   - at most `maxRedirects` redirects (5); one more fails the request;
+//   - at most `maxRedirects` redirects (5, never more); one more fails the request;
 //   - TLS peers and host names are always verified;
 //   - a connect timeout and a total timeout, on curl's own clock;
 //   - at most `maxBytes` of body: the transfer is aborted as soon as more arrive (whether the
 //     server sent a Content-Length or not), or before the body when the Content-Length says so;
-//   - an HTTP status of 400 or more is an error that names the status ("HTTP 404").
+//   - an HTTP status of 400 or more is an error that names the status ("HTTP 404");
+//   - one poll() takes in about `bytesPerPoll` of body in all (a transfer past it pauses until
+//     the next poll), so the frame's cost stays small however fast the data comes.
 // Destroying the client (or cancel()) aborts its transfers; their completions are not called.
 //
 // A completion that throws is caught and logged; it never leaves poll().
@@ -31,17 +33,9 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/net/http_settings.h"
 
 namespace platform::net {
-
-struct HttpSettings {
-    long connectTimeoutMs = 10000;
-    long totalTimeoutMs = 30000;
-    size_t maxBytes = 4 * 1024 * 1024;
-    long maxRedirects = 5;
-    // Sent as the User-Agent header.
-    std::string userAgent = "CrudeCourier/1.0";
-};
 
 struct HttpResult {
     // Empty when the request succeeded; otherwise what went wrong, naming the address: the
