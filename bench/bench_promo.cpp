@@ -1,7 +1,8 @@
 // A promo panel's start from a warm cache: the cached descriptor (50 apps) read and parsed, the
 // chosen app's icon decoded and the panel showing it, all within the panel's first frame. The
-// more-apps page does the same for a row per app. The update check is taken as done, so no
-// network is involved.
+// more-apps page lists a row per app in its first frame and decodes the row icons off the main
+// thread; its second benchmark waits until every row shows its icon. The update check is taken
+// as done, so no network is involved.
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true for medians.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/render/picture_decoder.h"
 #include "platform/system/data_folder.h"
 #include "platform/system/png_file.h"
 #include "platform/ui/graphic.h"
@@ -87,10 +89,12 @@ void BM_PromoPanelFromCache(benchmark::State& state) {
 }
 BENCHMARK(BM_PromoPanelFromCache)->Unit(benchmark::kMillisecond);
 
-void BM_MoreAppsPageFromCache(benchmark::State& state) {
+// `untilIcons`: frames run until the decoder has shown every row's icon.
+void moreAppsPage(benchmark::State& state, bool untilIcons) {
     registerGameTypes();
     WarmCache cache{Utils()};
     platform::World world;
+    platform::PictureDecoder& decoder = platform::PictureDecoder::install(world);
     MoreAppsHandler::_updatesChecked = true;
     for (auto _ : state) {
         platform::GameObject* root = world.createObject("MoreAppsPage");
@@ -107,12 +111,20 @@ void BM_MoreAppsPageFromCache(benchmark::State& state) {
         root->addComponent<MoreAppsHandler>();
         world.runFrame(1.0 / 60);
         if (list->_itemCount != kApps) state.SkipWithError("the page lists the wrong number of apps");
+        if (untilIcons)
+            while (decoder.pending() != 0) world.runFrame(1.0 / 60);
         state.PauseTiming();
+        while (decoder.pending() != 0) world.runFrame(1.0 / 60);
         world.destroy(root);
         world.runFrame(1.0 / 60);
         state.ResumeTiming();
     }
 }
+
+void BM_MoreAppsPageFromCache(benchmark::State& state) { moreAppsPage(state, false); }
 BENCHMARK(BM_MoreAppsPageFromCache)->Unit(benchmark::kMillisecond);
+
+void BM_MoreAppsPageIconsFromCache(benchmark::State& state) { moreAppsPage(state, true); }
+BENCHMARK(BM_MoreAppsPageIconsFromCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace

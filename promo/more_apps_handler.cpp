@@ -2,8 +2,10 @@
 
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
+#include "platform/render/picture_decoder.h"
 #include "platform/system/application.h"
 #include "promo/item_loader.h"
+#include "promo/item_view.h"
 #include "promo/promo_utils.h"
 
 bool MoreAppsHandler::_updatesChecked = false;
@@ -55,13 +57,37 @@ void MoreAppsHandler::iconDone(int index, const AppItem& item, bool cached) {
     if (!clearedThisRun_) {
         c->ClearList();
         rowSprites_.clear();
+        ++listGeneration_;
         clearedThisRun_ = true;
     }
     if (item.Id == platform::Application::identifier()) return;
-    std::unique_ptr<PromoSprite> sprite = spriteOf(index);
-    platform::Sprite* icon = sprite ? sprite->sprite.get() : nullptr;
-    if (sprite) rowSprites_.push_back(std::move(sprite));
-    c->AddItem(getBtnAction(item.Id), item.AppTitle, icon);
+    if (platform::GameObject* row = c->AddItem(getBtnAction(item.Id), item.AppTitle, nullptr)) setRowIcon(row, index);
+}
+
+void MoreAppsHandler::setRowIcon(platform::GameObject* row, int index) {
+    ItemView* view = row->getComponent<ItemView>();
+    if (!view || !view->icon) return;
+    platform::PictureDecoder* decoder = platform::PictureDecoder::current();
+    if (!decoder) {
+        std::unique_ptr<PromoSprite> sprite = spriteOf(index);
+        view->icon->sprite = sprite ? sprite->sprite.get() : nullptr;
+        if (sprite) rowSprites_.push_back(std::move(sprite));
+        return;
+    }
+    platform::Ref<MoreAppsHandler> self(this);
+    platform::Ref<platform::Image> image = view->icon;
+    const int generation = listGeneration_;
+    decoder->decodeFile(files().GetImagePath(index), [self, image, generation](platform::DecodedPicture& picture) {
+        MoreAppsHandler* h = self.get();
+        if (!h || h->listGeneration_ != generation) return;
+        if (!picture) {
+            h->error(picture.error);
+            return;
+        }
+        std::unique_ptr<PromoSprite> sprite = PromoFiles::SpriteOwning(std::move(picture.texture));
+        if (platform::Image* i = image.get()) i->sprite = sprite->sprite.get();
+        h->rowSprites_.push_back(std::move(sprite));
+    });
 }
 
 bool MoreAppsHandler::display() {

@@ -40,6 +40,10 @@ private:
     MoreAppsScrollController* list();
     void setPageButtonActive();
 
+    // Decodes icons off the main thread when the world has a decoder; otherwise at once.
+    void setRowIcon(platform::GameObject* row, int index);
+
     bool clearedThisRun_ = false;
+    int listGeneration_ = 0;  // bumped when the rows are cleared; late icons of old rows are dropped
     std::vector<std::unique_ptr<PromoSprite>> rowSprites_;
 };

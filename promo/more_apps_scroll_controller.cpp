@@ -8,14 +8,14 @@
 #include "platform/core/world.h"
 #include "promo/item_view.h"
 
-bool MoreAppsScrollController::AddItem(std::function<void(const platform::Value&)> action, const std::string& name,
+platform::GameObject* MoreAppsScrollController::AddItem(std::function<void(const platform::Value&)> action, const std::string& name,
                                        platform::Sprite* icon) {
     platform::GameObject* templ = _itemTemplate.get();
     platform::GameObject* container = _fitter.get();
     if (!templ || !container) {
         platform::log::error(gameObject().name() + ": MoreAppsScrollController." +
                              (templ ? "_fitter" : "_itemTemplate") + " is not set; no row added");
-        return false;
+        return nullptr;
     }
     platform::GameObject* row = world().instantiate(*templ, &container->transform());
     row->transform().setLocalScale({1, 1, 1});
@@ -26,7 +26,7 @@ bool MoreAppsScrollController::AddItem(std::function<void(const platform::Value&
         if (platform::Image* i = view->icon.get()) i->sprite = icon;
     }
     ++_itemCount;
-    return true;
+    return row;
 }
 
 void MoreAppsScrollController::ClearList() {

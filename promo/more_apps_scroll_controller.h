@@ -19,8 +19,9 @@ public:
     platform::Ref<platform::GameObject> _fitter;
     int _itemCount = 0;
 
-    // False (with one line naming the field) when the template or the container is missing.
-    bool AddItem(std::function<void(const platform::Value&)> action, const std::string& name,
+    // The new row; null (with one line naming the field) when the template or the container is
+    // missing.
+    platform::GameObject* AddItem(std::function<void(const platform::Value&)> action, const std::string& name,
                  platform::Sprite* icon);
     void ClearList();
 };

@@ -85,6 +85,16 @@ std::unique_ptr<PromoSprite> PromoFiles::SpriteFromTex2d(const platform::Texture
     return out;
 }
 
+std::unique_ptr<PromoSprite> PromoFiles::SpriteOwning(std::unique_ptr<platform::Texture> tex) {
+    auto out = std::make_unique<PromoSprite>();
+    out->sprite = std::make_unique<platform::Sprite>();
+    out->sprite->name = tex->name;
+    out->sprite->texture = tex->name;
+    out->sprite->size = {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+    out->texture = std::move(tex);
+    return out;
+}
+
 std::unique_ptr<PromoSprite> PromoFiles::GetSprite(int index, std::string& error) const {
     platform::DecodedPicture picture = LoadPNG(GetImagePath(index));
     if (!picture) {

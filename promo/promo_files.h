@@ -52,6 +52,8 @@ public:
     // A copy of the texture without mipmaps and a sprite over the whole of it; null with
     // `error` for no texture.
     static std::unique_ptr<PromoSprite> SpriteFromTex2d(const platform::Texture* tex, std::string& error);
+    // A sprite over the whole of a texture decoded for it (no copy: nobody else holds it).
+    static std::unique_ptr<PromoSprite> SpriteOwning(std::unique_ptr<platform::Texture> tex);
 
 private:
     std::string descriptorFile_;

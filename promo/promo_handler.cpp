@@ -44,7 +44,15 @@ void PromoHandler::start() {
 }
 
 void PromoHandler::onDisable() {
-    // The routine waiting for it stops with the object; so does the download.
+    // Deactivating the object stops the routine that waits for the download, so the download
+    // goes too; a component disabled on an active object keeps its routines and its download.
+    if (gameObject().activeInHierarchy()) return;
+    cancelDownload();
+}
+
+void PromoHandler::onDestroy() { cancelDownload(); }
+
+void PromoHandler::cancelDownload() {
     if (pendingRequest_ == 0) return;
     if (platform::net::HttpClient* client = platform::net::HttpClient::current()) client->cancel(pendingRequest_);
     pendingRequest_ = 0;

@@ -45,6 +45,7 @@ public:
 
     void start() override;
     void onDisable() override;
+    void onDestroy() override;
 
     void checkForUpdates();
     platform::Routine DownloadJsonDescriptor();
@@ -89,6 +90,7 @@ protected:
 private:
     struct Download;
     platform::Routine fetch(std::string url, size_t maxBytes, std::shared_ptr<Download> out);
+    void cancelDownload();
 
     PromoFiles files_;
     std::string logPrefix_;

@@ -16,6 +16,9 @@ using testsupport::LogCapture;
 
 class MoreAppsPage : public PromoFixture {
 protected:
+    // The page decodes its row icons off the main thread, as in the game.
+    MoreAppsPage() { decoder = &platform::PictureDecoder::install(*world); }
+
     // The page as the menu scene holds it: the handler (with a built-in list when asked), the
     // button that opens the page, and the list with its row template.
     MoreAppsHandler* makePage(const std::string& address, const std::vector<ItemElement>& builtIn) {

@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/net/http_client.h"
+#include "platform/render/picture_decoder.h"
 #include "platform/system/app_settings.h"
 #include "platform/system/application.h"
 #include "platform/system/data_folder.h"
@@ -163,8 +164,9 @@ protected:
         busyFrames = 0;
         for (long k = 0; k < maxFrames; ++k) {
             frame();
-            busyFrames += client->pending() != 0;
-            quiet = client->pending() == 0 ? quiet + 1 : 0;
+            const bool busy = client->pending() != 0 || (decoder && decoder->pending() != 0);
+            busyFrames += busy;
+            quiet = busy ? 0 : quiet + 1;
             if (quiet >= 30) return true;
         }
         return false;
@@ -200,6 +202,7 @@ protected:
     fs::path folder;
     PromoServer server;
     platform::net::HttpClient* client = nullptr;
+    platform::PictureDecoder* decoder = nullptr;  // installed by the tests that decode off-thread
     std::vector<std::string> opened;
     long busyFrames = 0;  // frames of the last settle() with a download under way
 };

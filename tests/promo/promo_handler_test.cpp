@@ -150,6 +150,31 @@ TEST_F(SelfPromo, AFailedIconLeavesItMissingAndTheRestCached) {
     }
 }
 
+// A write the disk refuses (here: a folder where the file would go) caches nothing half-done.
+TEST_F(SelfPromo, AWriteThatFailsLeavesNothingHalfDone) {
+    serve(1, kThreeApps);
+    fs::create_directory(file("Orvanta_SelfCrossPromo.json"));
+    LogCapture errors;
+    Panel p = makePanel<SelfCrossPromotionHandler>(desc());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(errors.contains("SelfCrossPromo: could not cache the descriptor")) << errors.text();
+    EXPECT_EQ(folderFiles(), std::vector<std::string>{"Orvanta_SelfCrossPromo.json"});
+    EXPECT_TRUE(p.handler->id.empty());
+    EXPECT_FALSE(p.handler->_currentDesc.has_value());
+
+    fs::remove(file("Orvanta_SelfCrossPromo.json"));
+    fs::create_directory(file("SelfCrossPromo_1.png"));
+    errors.clear();
+    Panel later = restartWith<SelfCrossPromotionHandler>(p, desc());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(errors.contains("SelfCrossPromo: could not cache an icon")) << errors.text();
+    EXPECT_EQ(errors.count("SelfCrossPromo: Failded to load image"), 1) << errors.text();
+    EXPECT_TRUE(fs::is_regular_file(file("SelfCrossPromo_0.png")));
+    EXPECT_TRUE(fs::is_directory(file("SelfCrossPromo_1.png")));
+    EXPECT_TRUE(fs::is_regular_file(file("SelfCrossPromo_2.png")));
+    EXPECT_TRUE(listed(kThreeApps, later.handler->id));
+}
+
 TEST_F(SelfPromo, ACorruptCachedDescriptorIsDeletedAndTheNextStartDownloadsAfresh) {
     writeFile(file("Orvanta_SelfCrossPromo.json"), "{\"Version\": 3, \"AppsList-Android\": [");
     const std::string text = serve(1, kThreeApps);
@@ -269,6 +294,21 @@ TEST_F(SelfPromo, FirstStartWithoutNetworkWritesNothing) {
     EXPECT_EQ(p.image->sprite.get(), nullptr);
 }
 
+TEST_F(SelfPromo, APanelDeactivatedDuringADownloadDropsItAndWritesNothing) {
+    server.set("/desc.json", stall());
+    Panel p = makePanel<SelfCrossPromotionHandler>(desc());
+    for (int k = 0; k < 100000 && client->pending() == 0; ++k) frame();
+    ASSERT_EQ(client->pending(), 1u);
+    // Disabling the component alone keeps the download.
+    p.handler->setEnabled(false);
+    EXPECT_EQ(client->pending(), 1u);
+    p.handler->setEnabled(true);
+    p.root->setActive(false);
+    EXPECT_EQ(client->pending(), 0u);
+    frames(5);
+    EXPECT_TRUE(folderFiles().empty());
+}
+
 TEST_F(SelfPromo, AnEmptyAddressFallsBackToTheClassDefault) {
     const std::string text = serve(1, kThreeApps);
     PromoSettings limits = PromoSettings::current();
@@ -347,9 +387,10 @@ TEST_P(PanelVariants, AListOfTheGameAloneShowsNoApp) {
     }
 }
 
-TEST_P(PanelVariants, TheRePickingPanelsNeverShowTheGameItself) {
+class RePickingPanels : public PanelVariants {};
+
+TEST_P(RePickingPanels, NeverShowTheGameItself) {
     const Variant& v = GetParam();
-    if (!v.rePicks) GTEST_SKIP() << "shows the game itself with a hidden image";
     serve(1, {{kOwnId, "/icons/own.png"}, {"com.orvanta.other", "/icons/other.png"}});
     // Several seeds: some pick the game first and must pick again.
     for (uint64_t seed = 1; seed <= 8; ++seed) {
@@ -368,19 +409,23 @@ TEST_P(PanelVariants, TheRePickingPanelsNeverShowTheGameItself) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Handlers, PanelVariants,
-    testing::Values(Variant{"SelfCrossPromotion", PanelVariants::make<SelfCrossPromotionHandler>,
-                            "Orvanta_SelfCrossPromo.json", "SelfCrossPromo_0.png", true, true, "SelfCrossPromo: ", false},
-                    Variant{"NativeAds", PanelVariants::make<NativeAdsHandler>, "Orvanta_NativeAds.json",
-                            "NativeAds_0.png", true, true, "NativeAds: ", false},
-                    Variant{"GameLink2", PanelVariants::make<GameLink2Handler>, "GameLink2_NativeAds.json",
-                            "Gamelink2NativeAds_0.png", false, true, "NativeAds: ", true},
-                    Variant{"GameLink3", PanelVariants::make<GameLink3Handler>, "GameLink3_NativeAds.json",
-                            "Gamelink3NativeAds_0.png", false, true, "NativeAds: ", true},
-                    Variant{"IconLink", PanelVariants::make<IconLinkHandler>, "icon_Ads.json", "IconAds_0.png", false,
-                            false, "", true}),
-    [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+const Variant kSelf{"SelfCrossPromotion", PanelVariants::make<SelfCrossPromotionHandler>, "Orvanta_SelfCrossPromo.json",
+                    "SelfCrossPromo_0.png", true, true, "SelfCrossPromo: ", false};
+const Variant kNativeAds{"NativeAds", PanelVariants::make<NativeAdsHandler>, "Orvanta_NativeAds.json", "NativeAds_0.png",
+                         true, true, "NativeAds: ", false};
+const Variant kGameLink2{"GameLink2", PanelVariants::make<GameLink2Handler>, "GameLink2_NativeAds.json",
+                         "Gamelink2NativeAds_0.png", false, true, "NativeAds: ", true};
+const Variant kGameLink3{"GameLink3", PanelVariants::make<GameLink3Handler>, "GameLink3_NativeAds.json",
+                         "Gamelink3NativeAds_0.png", false, true, "NativeAds: ", true};
+const Variant kIconLink{"IconLink", PanelVariants::make<IconLinkHandler>, "icon_Ads.json", "IconAds_0.png", false, false,
+                        "", true};
+
+std::string variantName(const testing::TestParamInfo<Variant>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Handlers, PanelVariants, testing::Values(kSelf, kNativeAds, kGameLink2, kGameLink3, kIconLink),
+                         variantName);
+INSTANTIATE_TEST_SUITE_P(Handlers, RePickingPanels, testing::Values(kGameLink2, kGameLink3, kIconLink), variantName);
+
 
 }  // namespace
 }  // namespace promotest

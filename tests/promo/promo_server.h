@@ -44,8 +44,13 @@ class PromoServer {
 public:
     PromoServer() {
         server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+        // One request per connection: a kept-alive connection would hold up stop() for the
+        // server's keep-alive time.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the accept loop runs would not end it: wait for the loop to start.
+        while (!server_.is_running()) std::this_thread::yield();
     }
     ~PromoServer() {
         {
