@@ -11,6 +11,7 @@
 
 #include "menu/main_menu_manager.h"
 #include "platform/core/transform.h"
+#include "platform/render/texture.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
 #include "promo/item_view.h"
@@ -182,6 +183,8 @@ TEST_F(MenuPanels, APanelShowsACachedAppAfterARestartWithoutNetwork) {
             ASSERT_FALSE(h->id.empty()) << h->typeName();
             if (h->id == kOwnId) continue;
             EXPECT_TRUE(showsApp(h)) << h->typeName();
+            // The renderer finds the icon by the name its sprite gives.
+            EXPECT_NE(platform::findLiveTexture(h->PromoImage->sprite->texture), nullptr) << h->typeName();
             opened.clear();
             h->PlayBtn->click();
             EXPECT_EQ(opened, std::vector<std::string>{store(h->id)}) << h->typeName();
