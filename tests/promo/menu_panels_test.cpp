@@ -198,6 +198,33 @@ TEST_F(MenuPanels, APanelShowsACachedAppAfterARestartWithoutNetwork) {
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"App 0", "App 1", "App 3"}));
 }
 
+TEST_F(MenuPanels, ANewerDescriptorInTheSameRunReplacesWhatEveryButtonOpens) {
+    online();
+    serveAll(1, {{"com.orvanta.cargopilot", "/icons/cargo.png"}});
+    openMenu();
+    ASSERT_TRUE(settle());
+    // Next start: the cached app shows first, then version 2 arrives with another app.
+    serveAll(2, {{"com.orvanta.skybus", "/icons/sky.png"}});
+    openMenu();
+    frames(3);
+    for (PromoPanelHandler* h : panels()) ASSERT_EQ(h->id, "com.orvanta.cargopilot") << h->typeName();
+    ASSERT_TRUE(settle());
+    for (PromoPanelHandler* h : panels()) {
+        ASSERT_EQ(h->id, "com.orvanta.skybus") << h->typeName();
+        opened.clear();
+        h->PlayBtn->click();
+        EXPECT_EQ(opened, std::vector<std::string>{store("com.orvanta.skybus")}) << h->typeName();
+    }
+    opened.clear();
+    handler<SelfCrossPromotionHandler>()->OkBtn->click();
+    EXPECT_EQ(opened, std::vector<std::string>{store("com.orvanta.skybus")});
+    handler<MoreAppsHandler>()->_moreAppsBtn->click();
+    EXPECT_EQ(rowNames(), std::vector<std::string>{"App 0"});
+    opened.clear();
+    rows()[0]->btn->click();
+    EXPECT_EQ(opened, std::vector<std::string>{store("com.orvanta.skybus")});
+}
+
 TEST_F(MenuPanels, TheRePickingPanelsNeverOfferTheGameWithACloseButton) {
     online();
     // The game itself three times out of four: most first picks are the game.
