@@ -68,6 +68,17 @@ platform::DecodedPicture PromoFiles::LoadPNG(const std::filesystem::path& filePa
     return platform::decodePictureFile(filePath, false);
 }
 
+namespace {
+// A name of its own for each icon texture (the renderer keeps what a name drew), added to the
+// textures drawn by name.
+void makeDrawable(PromoSprite& s) {
+    static uint64_t serial = 0;
+    s.texture->name = "promo-icon:" + std::to_string(++serial) + ":" + s.texture->name;
+    s.sprite->texture = s.texture->name;
+    platform::addLiveTexture(*s.texture);
+}
+}  // namespace
+
 std::unique_ptr<PromoSprite> PromoFiles::SpriteFromTex2d(const platform::Texture* tex, std::string& error) {
     if (!tex) {
         error = "no texture to make a sprite of";
@@ -82,6 +93,7 @@ std::unique_ptr<PromoSprite> PromoFiles::SpriteFromTex2d(const platform::Texture
     out->sprite->texture = tex->name;
     out->sprite->uv = {0, 0, 1, 1};
     out->sprite->size = {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+    makeDrawable(*out);
     return out;
 }
 
@@ -92,6 +104,7 @@ std::unique_ptr<PromoSprite> PromoFiles::SpriteOwning(std::unique_ptr<platform::
     out->sprite->texture = tex->name;
     out->sprite->size = {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
     out->texture = std::move(tex);
+    makeDrawable(*out);
     return out;
 }
 

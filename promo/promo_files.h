@@ -19,6 +19,14 @@
 #include "platform/ui/sprite.h"
 
 struct PromoSprite {
+    PromoSprite() = default;
+    PromoSprite(const PromoSprite&) = delete;
+    PromoSprite& operator=(const PromoSprite&) = delete;
+    // The image draws the texture by its name while the sprite lives.
+    ~PromoSprite() {
+        if (texture) platform::removeLiveTexture(*texture);
+    }
+
     std::unique_ptr<platform::Texture> texture;
     std::unique_ptr<platform::Sprite> sprite;
     // Where the sprite's pivot sits and how many texture pixels make one unit.

@@ -11,6 +11,7 @@
 #include "platform/system/application.h"
 #include "promo/promo_settings.h"
 #include "promo/routine_with_data.h"
+#include "promo/store_page.h"
 
 struct PromoHandler::Download {
     bool done = false;
@@ -207,8 +208,7 @@ std::optional<CrossPromoDescriptor> PromoHandler::parseResponse(const std::strin
 }
 
 std::function<void(const platform::Value&)> PromoHandler::getBtnAction(const std::string& id) {
-    const std::string address = platform::appSettings().storePagePrefix + id;
-    return [address](const platform::Value&) { platform::Application::OpenURL(address); };
+    return [id](const platform::Value&) { StorePage::open(id); };
 }
 
 std::unique_ptr<PromoSprite> PromoHandler::spriteOf(int index) const {

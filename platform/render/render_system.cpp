@@ -159,6 +159,7 @@ GpuHandle RenderSystem::renderTextureTarget(RenderTexture& rt) {
 GpuHandle RenderSystem::resolveTexture(const std::string& reference) {
     if (reference.empty()) return 0;
     if (RenderTexture* rt = RenderTexture::find(reference)) return device_->targetTexture(renderTextureTarget(*rt));
+    if (const Texture* live = findLiveTexture(reference)) return textureHandle(*live);
     auto it = textureNames_.find(reference);
     const Texture* t = nullptr;
     if (it != textureNames_.end()) {

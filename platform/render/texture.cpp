@@ -1,9 +1,11 @@
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
@@ -267,6 +269,30 @@ void Texture::describe(TypeBuilder<Texture>& t) {
     t.field("name", &Texture::name)
         .property<int>("width", [](const Texture& t) { return t.width(); })
         .property<int>("height", [](const Texture& t) { return t.height(); });
+}
+
+namespace {
+std::vector<const Texture*>& liveTextures() {
+    static std::vector<const Texture*> live;
+    return live;
+}
+}  // namespace
+
+void addLiveTexture(const Texture& texture) {
+    removeLiveTexture(texture);
+    liveTextures().push_back(&texture);
+}
+
+void removeLiveTexture(const Texture& texture) {
+    std::vector<const Texture*>& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), &texture), live.end());
+}
+
+const Texture* findLiveTexture(const std::string& name) {
+    const std::vector<const Texture*>& live = liveTextures();
+    for (auto it = live.rbegin(); it != live.rend(); ++it)
+        if ((*it)->name == name) return *it;
+    return nullptr;
 }
 
 }  // namespace platform

@@ -101,6 +101,13 @@ Vec2 pictureSize(ContentFiles& files, const std::string& reference);
 // error logged per reference, when it names nothing. Main thread.
 Texture* findTexture(const std::string& reference, ContentFiles* files = nullptr);
 
+// Textures made at run time (a downloaded icon, say) for sprites and images to name: while one is
+// added, a texture reference equal to its name draws it. Its owner removes it before the texture
+// goes; of two with one name the newer wins. Main thread.
+void addLiveTexture(const Texture& texture);
+void removeLiveTexture(const Texture& texture);
+const Texture* findLiveTexture(const std::string& name);
+
 // Registers the "texture" asset kind (done by registerRenderTypes).
 void registerTextureAssetKind();
 

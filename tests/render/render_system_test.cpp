@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/core/log.h"
 #include "platform/core/procedural_mesh.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_renderer.h"
@@ -11,6 +12,7 @@
 #include "platform/render/render_item.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/sprite_batch.h"
+#include "platform/render/texture.h"
 #include "render_system_support.h"
 
 namespace rendertest {
@@ -288,6 +290,32 @@ TEST_F(NullRenderTest, ACameraWithATargetTextureDrawsIntoItAndNotOnScreen) {
     EXPECT_EQ(minimap.contentVersion(), 1u);
     // Materials and sprites can use it by name.
     EXPECT_EQ(system->resolveTexture("test minimap"), device->targetTexture(pass.target));
+}
+
+TEST_F(NullRenderTest, ALiveTextureIsDrawnByItsNameUntilItIsRemoved) {
+    // A picture made at run time (a downloaded icon): sprites name it like a texture file.
+    platform::Texture icon;
+    icon.name = "live icon";
+    icon.setPixels(3, 2, platform::TextureFormat::RGBA8, std::vector<uint8_t>(3 * 2 * 4, 200), false);
+    platform::log::setStderrEnabled(false);
+    EXPECT_EQ(system->resolveTexture("live icon"), 0u) << "nothing of that name yet";
+    platform::addLiveTexture(icon);
+    const platform::GpuHandle h = system->resolveTexture("live icon");
+    ASSERT_NE(h, 0u);
+    ASSERT_NE(device->texture(h), nullptr);
+    EXPECT_EQ(device->texture(h)->width, 3);
+    EXPECT_EQ(device->texture(h)->height, 2);
+    // Of two with one name the newer is drawn; with it gone, the older again.
+    platform::Texture newer;
+    newer.name = "live icon";
+    newer.setPixels(5, 5, platform::TextureFormat::RGBA8, std::vector<uint8_t>(5 * 5 * 4, 9), false);
+    platform::addLiveTexture(newer);
+    EXPECT_EQ(device->texture(system->resolveTexture("live icon"))->width, 5);
+    platform::removeLiveTexture(newer);
+    EXPECT_EQ(system->resolveTexture("live icon"), h);
+    platform::removeLiveTexture(icon);
+    EXPECT_EQ(platform::findLiveTexture("live icon"), nullptr);
+    platform::log::setStderrEnabled(true);
 }
 
 struct QualityCase {
