@@ -9,24 +9,37 @@
 #   bare    the bare GLES replay of one recorded frame of it, with engine / bare, and the game
 #           against the replay plus one swap (swap: what showing a frame in the window costs).
 # All of it twice: LP_NUM_THREADS unset (llvmpipe takes every core) and LP_NUM_THREADS=2.
+# With `fly` the game runs tests/scenarios/flight/fly_frame.scn instead and measures the cruise
+# over the world after the take-off (the winged series' level 1); engine and bare are the
+# driving frame's, so there they are left out.
 #
-#   bench/drive_frame_bench.sh [SECONDS]   (default 20; builds build/release first)
+#   bench/drive_frame_bench.sh [SECONDS] [fly]   (default 20; builds build/release first;
+#   CC_BENCH_QUALITIES="2" measures only those quality levels)
 # Goals at quality 2: game median <= 16.7 ms and <= 1.25 x the bare replay (with its swap).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
+mode=${2:-drive}
+[[ "$mode" == drive || "$mode" == fly ]] || { echo "drive_frame_bench: mode is drive or fly, not '$mode'"; exit 2; }
 build=${CC_BENCH_BUILD:-build/release}
 
 source bench/windowed_bench.sh
 in_own_display drive-frame-bench "$@"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j3 --target crude-courier bench_gameplay_frame >/dev/null
+targets=(crude-courier)
+[[ "$mode" == drive ]] && targets+=(bench_gameplay_frame)
+cmake --build "$build" -j3 --target "${targets[@]}" >/dev/null
 game="$build/crude-courier"
 
 script=tests/scenarios/level/drive_level1.scn
-# The throttle's run: the frames measured are those the script ran on that line.
-line=$(grep -n '^input axis Vertical 1$' "$script" | cut -d: -f1)
+marker='^input axis Vertical 1$'
+if [[ "$mode" == fly ]]; then
+  script=tests/scenarios/flight/fly_frame.scn
+  marker='^set /GameplayHUD/FlyCanvas/SafeArea/Throttle:Slider.value = 0.5$'
+fi
+# The throttle's (or the cruise's) run: the frames measured are those the script ran on that line.
+line=$(grep -n "$marker" "$script" | cut -d: -f1)
 line=$((line + 1))
 sed -n "${line}p" "$script" | grep -q '^run ' || { echo "drive_frame_bench: no run after the throttle in $script"; exit 2; }
 
@@ -37,20 +50,22 @@ stats() {
          p = int(NR * 0.95 + 0.999); if (p > NR) p = NR; print v[int((NR + 1) / 2)], v[p], NR}'
 }
 
-echo "drive_frame_bench: display $DISPLAY, level 1, throttle held $seconds s per quality level"
+echo "drive_frame_bench: display $DISPLAY, level 1 ($mode), throttle held $seconds s per quality level"
 for threads in "" 2; do
   label=${threads:-all}
   run_env=(-u LP_NUM_THREADS)
   [[ -n "$threads" ]] && run_env=(LP_NUM_THREADS="$threads")
   bare_json="$work/bare_$label.json"
-  env "${run_env[@]}" "$build/bench/bench_gameplay_frame" --benchmark_min_time=3 --benchmark_format=json \
-    --benchmark_filter=BM_GameplayOverBare \
-    >"$bare_json" 2>"$work/bare_$label.err" || { echo "bench_gameplay_frame failed:"; cat "$work/bare_$label.err"; }
+  if [[ "$mode" == drive ]]; then
+    env "${run_env[@]}" "$build/bench/bench_gameplay_frame" --benchmark_min_time=3 --benchmark_format=json \
+      --benchmark_filter=BM_GameplayOverBare \
+      >"$bare_json" 2>"$work/bare_$label.err" || { echo "bench_gameplay_frame failed:"; cat "$work/bare_$label.err"; }
+  fi
   echo
   echo "LP_NUM_THREADS=$label"
   printf '  %-7s %-9s %-13s %-8s %-7s %-7s %-6s %-12s %-17s %s\n' quality scene "game median" "game p95" engine bare swap \
     "engine/bare" "game/(bare+swap)" frames
-  for q in 0 1 2 3; do
+  for q in ${CC_BENCH_QUALITIES:-0 1 2 3}; do
     sed -e "s/^prefs set Quality int .*/prefs set Quality int $q/" -e "${line}s/.*/run $seconds/" "$script" >"$work/drive_$q.scn"
     rm -rf "$work/data_$q"
     if ! env "${run_env[@]}" "$game" --script "$work/drive_$q.scn" --window --vsync off --data-dir "$work/data_$q" \

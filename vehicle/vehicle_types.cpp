@@ -11,6 +11,7 @@
 #include "vehicle/enable_fly_end.h"
 #include "vehicle/follow_target_camera.h"
 #include "vehicle/game_controller.h"
+#include "vehicle/lens_ground_clearance.h"
 #include "vehicle/main_menu_camera.h"
 #include "vehicle/move.h"
 #include "vehicle/nos_filled.h"
@@ -44,6 +45,7 @@ void registerVehicleTypes(platform::TypeRegistry& r) {
     r.component<CamWayPointController>("CamWayPointController");
     r.component<CarController>("CarController");
     r.component<CarCamera>("CarCamera");
+    r.component<LensGroundClearance>("LensGroundClearance");
     r.component<PanWM>("PanWM");
     r.component<StartFlying>("StartFlying");
     r.component<EnableFlyEnd>("EnableFlyEnd");

@@ -17,8 +17,8 @@ function(run expected_code line)
 endfunction()
 
 set(number "[0-9]+\\.[0-9]")
-run(0 "autopilot: level 2 series 0 finished: game time ${number} s, reference 12\\.7 s, coins [0-9]+, attempts 1"
+run(0 "autopilot: level 2 series 0 finished: game time ${number} s, reference 19\\.4 s, coins [0-9]+, attempts 1"
     --level 2 --series 0)
 # Given far too little time it says where it stood and which checkpoint it was heading for.
-run(1 "autopilot: level 2 series 0 not finished: stuck at \\(-?${number}, -?${number}, -?${number}\\) heading to checkpoint 1 \\(Checkpoint1\\), game time 3\\.0 s, reference 12\\.7 s, attempts 1"
+run(1 "autopilot: level 2 series 0 not finished: stuck at \\(-?${number}, -?${number}, -?${number}\\) heading to checkpoint 1 \\(Checkpoint1\\), game time 3\\.0 s, reference 19\\.4 s, attempts 1"
     --level 2 --series 0 --autopilot-limit 3)
