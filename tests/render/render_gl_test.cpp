@@ -1,6 +1,9 @@
 // The render system on OpenGL ES 3 in an offscreen context: what the pictures show. Skipped
 // where no ES 3 context can be made, except on CI, where that fails.
 
+#include <set>
+
+#include "platform/render/gles_programs.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/sky.h"
 #include "platform/render/sprite_batch.h"
@@ -18,6 +21,27 @@ void pixelOf(const Camera& camera, Vec3 world, int& x, int& y) {
     const Vec3 v = camera.worldToViewportPoint(world, camera.aspect(kWidth, kHeight));
     x = std::clamp(static_cast<int>(v.x * kWidth), 0, kWidth - 1);
     y = std::clamp(static_cast<int>((1 - v.y) * kHeight), 0, kHeight - 1);
+}
+
+// Variants are built only when a draw needs them: every one must still build.
+TEST_F(GlRenderTest, EveryShaderVariantBuilds) {
+    using platform::ShaderKind;
+    using platform::ShaderVariant;
+    platform::GlesPrograms programs;
+    std::string why;
+    ASSERT_TRUE(programs.init(&why)) << why;
+    std::set<uint32_t> built;
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Terrain, ShaderKind::Shadow, ShaderKind::Sky})
+        for (bool shadows : {false, true})
+            for (int fog = 0; fog <= 3; ++fog)
+                for (int layers = 1; layers <= 4; ++layers)
+                    for (int taps : {1, 4}) {
+                        const ShaderVariant v = ShaderVariant::of(kind, shadows, fog, layers, taps);
+                        if (!built.insert(v.key()).second) continue;
+                        why.clear();
+                        EXPECT_NE(programs.get(v, &why), nullptr) << platform::shaderKindName(kind) << "\n"
+                                                                   << v.defines() << why;
+                    }
 }
 
 TEST_F(GlRenderTest, AnUnlitBoxShowsItsColourInTheMiddleAndTheClearColourInTheCorners) {
