@@ -280,6 +280,36 @@ TEST_F(GlRenderTest, ATerrainDrawsItsLayerLitFromAbove) {
     EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::white(), 8));
 }
 
+// Chunks keep no CPU copy once the GPU has one; a new device gets them built anew.
+TEST_F(GlRenderTest, TerrainChunksDropTheirVerticesOnceUploadedAndAreBuiltAgainForANewDevice) {
+    Camera* cam = camera({50, 30, 50}, {90, 0, 0});
+    cam->farClip = 100;
+    auto* sun = world->createObject("Sun")->addComponent<Light>();
+    sun->color = {0.7f, 0.7f, 0.7f, 1};
+    sun->transform().setEulerAngles({90, 0, 0});
+    world->createObject("Settings")->addComponent<RenderSettings>()->ambientColor = {0.3f, 0.3f, 0.3f, 1};
+    platform::TerrainData data(65, 65, {100, 100}, 10);
+    auto* terrain = platform::createTerrain(*world, &data, {0, 0, 0})->getComponent<platform::Terrain>();
+    ASSERT_TRUE(data.setLayers({layer("white")}));
+    draw();
+    const Rgba drawn = pixel(kWidth / 2, kHeight / 2);
+    ASSERT_TRUE(closeTo(drawn, Color::white(), 8));
+    const platform::Mesh* chunk = terrain->chunkMesh(0);
+    EXPECT_TRUE(chunk->dataDropped());
+    EXPECT_TRUE(chunk->data().positions.empty());
+    EXPECT_EQ(chunk->triangleCount(), 32u * 32 * 2) << "counts and bounds stay";
+    EXPECT_NEAR(chunk->bounds().max().x, 50, 1e-3);
+
+    std::string why;
+    auto second = platform::GlesDevice::create(&why);
+    ASSERT_TRUE(second) << why;
+    start(std::move(second));  // the first device goes after the second is made
+    draw();  // finds the chunks gone: asks for them
+    draw();
+    EXPECT_NE(terrain->chunkMesh(0), chunk) << "built anew";
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color(drawn.r / 255.0f, drawn.g / 255.0f, drawn.b / 255.0f, 1), 4));
+}
+
 TEST_F(GlRenderTest, ExponentialFogModesFollowTheirCurves) {
     camera({0, 0, 0});
     auto* settings = world->createObject("Settings")->addComponent<RenderSettings>();
