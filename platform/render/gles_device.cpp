@@ -686,8 +686,8 @@ void GlesDevice::endFrame() {
     }
 }
 
-unsigned GlesDevice::glProgram(ShaderKind kind) const {
-    const GlProgram* p = impl_->programs.find(ShaderVariant::of(kind, false, 0, 1));
+unsigned GlesDevice::glProgram(ShaderKind kind) {
+    const GlProgram* p = impl_->programFor(ShaderVariant::of(kind, false, 0, 1));
     return p ? p->id : 0;
 }
 
@@ -724,7 +724,7 @@ uint32_t GlesDevice::indexCount(GpuHandle mesh) const {
     return it == impl_->meshes.end() ? 0 : it->second.indexCount;
 }
 
-int GlesDevice::uniformLocation(ShaderKind kind, const char* name) const {
+int GlesDevice::uniformLocation(ShaderKind kind, const char* name) {
     return glGetUniformLocation(glProgram(kind), name);
 }
 

@@ -53,8 +53,9 @@ public:
 
     // GL names behind the handles, for code that drives GL itself alongside the device (the
     // benchmark's bare loop). 0 for unknown handles.
-    // A kind's program with no shadows, no fog and one terrain layer compiled in.
-    unsigned glProgram(ShaderKind kind) const;
+    // A kind's program with no shadows, no fog and one terrain layer compiled in (built if it
+    // is not yet).
+    unsigned glProgram(ShaderKind kind);
     // The program the device draws `draw` of `pass` with (built if it is not yet).
     unsigned glProgram(const PassDesc& pass, const DrawCommand& draw);
     unsigned glSpriteProgram() const;
@@ -65,7 +66,7 @@ public:
     uint32_t indexCount(GpuHandle mesh) const;
     unsigned glInstanceBuffer() const { return instanceBuffer_; }
     // Uniform location in glProgram(kind) (-1 when the program does not use it).
-    int uniformLocation(ShaderKind kind, const char* name) const;
+    int uniformLocation(ShaderKind kind, const char* name);
 
     struct Impl;
 

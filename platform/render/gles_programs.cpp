@@ -111,10 +111,8 @@ GlesPrograms::~GlesPrograms() {
 }
 
 bool GlesPrograms::init(std::string* error) {
-    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Terrain, ShaderKind::Shadow, ShaderKind::Sky})
-        if (!get(ShaderVariant::of(kind, false, 0, 1), error) || !get(ShaderVariant::of(kind, true, 3, 4), error) ||
-            !get(ShaderVariant::of(kind, true, 3, 4, 1), error))
-            return false;
+    // Only the sprite program now: each surface variant costs the driver megabytes of compiled
+    // code, so it is built when a draw (or the scene's load-time warm-up) first needs it.
     return link(sprite_, gles_shaders::kSpriteVertex, gles_shaders::kSpriteFragment, error);
 }
 

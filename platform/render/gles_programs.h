@@ -1,9 +1,9 @@
 #pragma once
 // GlesPrograms: the GLES device's shader programs. Each shader kind is built in variants, its
-// sources with the defines gles_shaders.h describes (shadows, fog mode, terrain layers): every
-// kind with nothing and with everything compiled in at start, so a source that does not build
-// shows at once, the others the first time a draw needs them. Every uniform a program may use
-// is looked up once, when it is linked. Like the device, it needs the GL context current.
+// sources with the defines gles_shaders.h describes (shadows, fog mode, terrain layers), each
+// the first time a draw needs it (scenes build theirs at load: RenderSystem's warm-up); the
+// tests build every variant. Every uniform a program may use is looked up once, when it is
+// linked. Like the device, it needs the GL context current.
 
 #include <GLES3/gl3.h>
 
@@ -61,8 +61,7 @@ public:
     GlesPrograms(const GlesPrograms&) = delete;
     GlesPrograms& operator=(const GlesPrograms&) = delete;
 
-    // Builds the start-up variants and the sprite program; false, with the reason in `error`,
-    // when one does not build.
+    // Builds the sprite program; false, with the reason in `error`, when it does not build.
     bool init(std::string* error);
 
     // The variant's program, built on first use; null when it does not build (then the reason

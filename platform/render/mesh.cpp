@@ -24,7 +24,15 @@ void Mesh::setData(MeshData data, std::vector<Color> colors) {
     colors_ = std::move(colors);
     if (!colors_.empty()) colors_.resize(data_.positions.size(), Color::white());
     bounds_ = data_.bounds();
+    triangles_ = static_cast<uint32_t>(data_.triangleCount());
+    dropped_ = wanted_ = false;
     ++revision_;
+}
+
+void Mesh::dropData() const {
+    data_ = MeshData{};
+    colors_ = {};
+    dropped_ = true;
 }
 
 namespace {

@@ -31,21 +31,34 @@ public:
     // Rewritten every frame (particles): the GPU copy is a stream buffer.
     bool dynamic = false;
 
+    // Read by nothing but the GPU (terrain chunks): once a real device holds a copy, the CPU
+    // copy is dropped (only bounds and triangle count stay). A device without a copy then finds
+    // it dropped, says so (wantData) and the owner builds the mesh anew.
+    bool gpuOnly = false;
+
     const MeshData& data() const { return data_; }
     const std::vector<Color>& colors() const { return colors_; }
     // Colours are one per position, or empty for white.
     void setData(MeshData data, std::vector<Color> colors = {});
     // The box around the positions, in the mesh's own space.
     const Bounds& bounds() const { return bounds_; }
-    uint32_t triangleCount() const { return static_cast<uint32_t>(data_.triangleCount()); }
+    uint32_t triangleCount() const { return triangles_; }
     uint64_t revision() const { return revision_; }
 
     GpuCopies& gpu() const { return gpu_; }
 
+    // The renderer's side of gpuOnly.
+    void dropData() const;
+    bool dataDropped() const { return dropped_; }
+    void wantData() const { wanted_ = true; }
+    bool dataWanted() const { return wanted_; }
+
 private:
-    MeshData data_;
-    std::vector<Color> colors_;
+    mutable MeshData data_;
+    mutable std::vector<Color> colors_;
     Bounds bounds_;
+    uint32_t triangles_ = 0;
+    mutable bool dropped_ = false, wanted_ = false;
     uint64_t revision_ = 1;
     mutable GpuCopies gpu_;
 };

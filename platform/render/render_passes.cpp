@@ -72,7 +72,9 @@ bool RenderSystem::renderShadows(const Camera& camera, const std::vector<Rendere
                                  const RenderSettings* settings, FrameUniforms& frame) {
     const Transform& ct = camera.transform();
     const float nearZ = std::max(1e-3f, camera.nearClip);
-    const float farZ = std::max(nearZ + 1, std::min(settings ? settings->shadowDistance : 80.0f, camera.farClip));
+    float reach = settings ? settings->shadowDistance : 80.0f;
+    if (quality_.shadowDistance > 0) reach = std::min(reach, quality_.shadowDistance);
+    const float farZ = std::max(nearZ + 1, std::min(reach, camera.farClip));
     const float aspect = camera.aspect(width_, height_);
     const float tanY = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad), tanX = tanY * aspect;
     const Vec3 eye = ct.position();

@@ -31,9 +31,10 @@ uint8_t byteOf(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 QualitySettings qualitySettings(int level) {
     // The render scale buys the most on a software rasteriser, whose cost follows the pixels
     // shaded; multisampling is only worth it at full size. One shadow read (itself a 2 x 2
-    // comparison) instead of four below level 3.
+    // comparison) instead of four below level 3, and a shorter shadow box: what it leaves out
+    // is drawn without the map (cheaper), and the map's texels come nearer together.
     static const QualitySettings kLevels[] = {
-        {0, 0, 300, 1, 0.5f, 1},    {1, 512, 400, 1, 0.67f, 1},  {2, 1024, 600, 1, 0.75f, 1},
+        {0, 0, 300, 1, 0.5f, 1},    {1, 512, 400, 1, 0.67f, 1, 40},  {2, 1024, 600, 1, 0.75f, 1, 50},
         {3, 1024, 800, 2, 1.0f, 4}, {4, 2048, 1000, 4, 1.0f, 4}, {5, 4096, 1500, 4, 1.0f, 4},
     };
     return kLevels[std::clamp(level, 0, 5)];
@@ -121,8 +122,13 @@ GpuHandle RenderSystem::meshHandle(const Mesh& mesh) {
         c->revision = mesh.revision();
         return c->handle;
     }
+    if (mesh.dataDropped()) {
+        mesh.wantData();  // its owner builds it anew; till then it is not drawn here
+        return 0;
+    }
     const GpuHandle h = device_->createMesh(mesh.data(), mesh.colors(), mesh.dynamic);
     mesh.gpu().add(*device_, h, mesh.revision());
+    if (mesh.gpuOnly && !device_->isNull()) mesh.dropData();
     return h;
 }
 

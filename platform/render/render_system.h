@@ -21,8 +21,9 @@
 // the quality's draw distance are left out; opaque draws are grouped by shader, material and
 // mesh, and repeated props (same mesh and material) are drawn instanced, the groups of each
 // shader nearest first; the sky comes after the opaque objects, then transparent ones back to
-// front. One directional shadow map covers RenderSettings::shadowDistance metres in front of
-// the first screen camera; what lies wholly outside its box is drawn without it.
+// front. One directional shadow map covers RenderSettings::shadowDistance metres (at most the
+// quality level's) in front of the first screen camera; what lies wholly outside its box is
+// drawn without it.
 //
 // One render system per world; it must be destroyed before the device's GL context.
 //
@@ -64,6 +65,7 @@ struct QualitySettings {
     int msaaSamples = 2;       // 1: none
     float renderScale = 1;     // the 3D picture's side over the window's (1: full size)
     int shadowTaps = 4;        // shadow map reads per shaded pixel: 4 (softer) or 1
+    float shadowDistance = 0;  // metres the shadow map covers at most (0: the scene's own)
 };
 // Levels 0 (fastest: no shadows, no multisampling, a half-size 3D picture) to 5 (best); others
 // are clamped.

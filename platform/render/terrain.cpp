@@ -85,7 +85,8 @@ void Terrain::rebuildIfNeeded() const {
     const TerrainData* d = terrainData.get();
     const uint64_t settings = settingsHash();
     if (d == builtData_ && d && d->revision() == builtRevision_ && d->layersRevision() == builtLayers_ &&
-        settings == builtSettings_ && weightsRevision_ == builtWeights_)
+        settings == builtSettings_ && weightsRevision_ == builtWeights_ &&
+        std::none_of(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.mesh->dataWanted(); }))
         return;
     if (!d) {
         chunks_.clear();
@@ -150,6 +151,7 @@ void Terrain::rebuildIfNeeded() const {
             Chunk& chunk = chunks_[static_cast<size_t>(cz) * chunksX + cx];
             chunk.mesh = std::make_unique<Mesh>();
             chunk.mesh->name = "Terrain chunk";
+            chunk.mesh->gpuOnly = true;  // physics keeps heights of its own
             chunk.mesh->setData(std::move(m), std::move(colors));
             // Layers no sample of the chunk shows are left out of its draw: they add nothing
             // but their texture reads.

@@ -1,6 +1,9 @@
 // The render system on OpenGL ES 3 in an offscreen context: what the pictures show. Skipped
 // where no ES 3 context can be made, except on CI, where that fails.
 
+#include <set>
+
+#include "platform/render/gles_programs.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/sky.h"
 #include "platform/render/sprite_batch.h"
@@ -18,6 +21,27 @@ void pixelOf(const Camera& camera, Vec3 world, int& x, int& y) {
     const Vec3 v = camera.worldToViewportPoint(world, camera.aspect(kWidth, kHeight));
     x = std::clamp(static_cast<int>(v.x * kWidth), 0, kWidth - 1);
     y = std::clamp(static_cast<int>((1 - v.y) * kHeight), 0, kHeight - 1);
+}
+
+// Variants are built only when a draw needs them: every one must still build.
+TEST_F(GlRenderTest, EveryShaderVariantBuilds) {
+    using platform::ShaderKind;
+    using platform::ShaderVariant;
+    platform::GlesPrograms programs;
+    std::string why;
+    ASSERT_TRUE(programs.init(&why)) << why;
+    std::set<uint32_t> built;
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Terrain, ShaderKind::Shadow, ShaderKind::Sky})
+        for (bool shadows : {false, true})
+            for (int fog = 0; fog <= 3; ++fog)
+                for (int layers = 1; layers <= 4; ++layers)
+                    for (int taps : {1, 4}) {
+                        const ShaderVariant v = ShaderVariant::of(kind, shadows, fog, layers, taps);
+                        if (!built.insert(v.key()).second) continue;
+                        why.clear();
+                        EXPECT_NE(programs.get(v, &why), nullptr) << platform::shaderKindName(kind) << "\n"
+                                                                   << v.defines() << why;
+                    }
 }
 
 TEST_F(GlRenderTest, AnUnlitBoxShowsItsColourInTheMiddleAndTheClearColourInTheCorners) {
@@ -254,6 +278,36 @@ TEST_F(GlRenderTest, ATerrainDrawsItsLayerLitFromAbove) {
     draw();
     EXPECT_EQ(terrain->chunkCount(), 4);
     EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color::white(), 8));
+}
+
+// Chunks keep no CPU copy once the GPU has one; a new device gets them built anew.
+TEST_F(GlRenderTest, TerrainChunksDropTheirVerticesOnceUploadedAndAreBuiltAgainForANewDevice) {
+    Camera* cam = camera({50, 30, 50}, {90, 0, 0});
+    cam->farClip = 100;
+    auto* sun = world->createObject("Sun")->addComponent<Light>();
+    sun->color = {0.7f, 0.7f, 0.7f, 1};
+    sun->transform().setEulerAngles({90, 0, 0});
+    world->createObject("Settings")->addComponent<RenderSettings>()->ambientColor = {0.3f, 0.3f, 0.3f, 1};
+    platform::TerrainData data(65, 65, {100, 100}, 10);
+    auto* terrain = platform::createTerrain(*world, &data, {0, 0, 0})->getComponent<platform::Terrain>();
+    ASSERT_TRUE(data.setLayers({layer("white")}));
+    draw();
+    const Rgba drawn = pixel(kWidth / 2, kHeight / 2);
+    ASSERT_TRUE(closeTo(drawn, Color::white(), 8));
+    const platform::Mesh* chunk = terrain->chunkMesh(0);
+    EXPECT_TRUE(chunk->dataDropped());
+    EXPECT_TRUE(chunk->data().positions.empty());
+    EXPECT_EQ(chunk->triangleCount(), 32u * 32 * 2) << "counts and bounds stay";
+    EXPECT_NEAR(chunk->bounds().max().x, 50, 1e-3);
+
+    std::string why;
+    auto second = platform::GlesDevice::create(&why);
+    ASSERT_TRUE(second) << why;
+    start(std::move(second));  // the first device goes after the second is made
+    draw();  // finds the chunks gone: asks for them
+    draw();
+    EXPECT_NE(terrain->chunkMesh(0), chunk) << "built anew";
+    EXPECT_TRUE(closeTo(pixel(kWidth / 2, kHeight / 2), Color(drawn.r / 255.0f, drawn.g / 255.0f, drawn.b / 255.0f, 1), 4));
 }
 
 TEST_F(GlRenderTest, ExponentialFogModesFollowTheirCurves) {

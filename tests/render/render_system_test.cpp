@@ -389,6 +389,34 @@ TEST_F(NullRenderTest, OnlyShadowCastersInTheLightsBoxDrawIntoTheShadowMap) {
     for (const auto& p : device->frame().passes) EXPECT_FALSE(p.desc.frame.shadows);
 }
 
+// Below level 3 the shadow box is shorter than the scene asks: a caster 100 m ahead is left
+// out of the map (and drawn without it), one 20 m ahead is in.
+TEST_F(NullRenderTest, LowerQualityLevelsShortenTheShadowBox) {
+    camera({0, 5, -10}, {20, 0, 0});
+    auto* sun = world->createObject("Sun")->addComponent<platform::Light>();
+    sun->transform().setEulerAngles({90, 0, 0});
+    MeshRenderer* near = box({0, 0.5f, 10}, material(Color::white(), true), {1, 1, 1}, "Near");
+    MeshRenderer* far = box({0, 0.5f, 90}, material(Color::white(), true), {1, 1, 1}, "Far");
+    struct Case {
+        int level;
+        bool farCasts;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{5, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        system->setQualityLevel(c.level);
+        frame();
+        uint32_t casters = 0;  // the two boxes share a mesh: one instanced draw
+        std::map<const void*, bool> withMap;
+        for (const auto& d : device->frame().draws) {
+            if (d.shadowPass) casters += d.instanceCount;
+            else withMap[d.renderer] = d.receiveShadows;
+        }
+        EXPECT_EQ(casters, c.farCasts ? 2u : 1u);
+        EXPECT_TRUE(withMap[near]);
+        EXPECT_EQ(withMap[far], c.farCasts);
+    }
+}
+
 TEST_F(NullRenderTest, WhatLiesWhollyOutsideTheShadowBoxIsDrawnWithoutTheMap) {
     camera({0, 5, -10}, {10, 0, 0});
     auto* sun = world->createObject("Sun")->addComponent<platform::Light>();
