@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 SceneManager* g_current = nullptr;
 constexpr float kHeldProgress = 0.9f;
+constexpr float kReadingProgress = 0.89f;
 constexpr float kDeterministicStep = 0.25f;
 }  // namespace
 
@@ -133,7 +134,9 @@ void SceneManager::advance(AsyncLoad& load) {
             }
             if (ready && load.progress_ < kHeldProgress) ready = false;
         } else {
-            load.progress_ = std::min(kHeldProgress, kHeldProgress * load.parsed_->load());
+            // The held 0.9 means "ready to go in": the parse may have said it read everything
+            // while its thread has not handed the scene over yet, so stay below until it has.
+            load.progress_ = std::min(kReadingProgress, kHeldProgress * load.parsed_->load());
         }
         if (!ready) return;
         try {

@@ -44,7 +44,10 @@ bool blue(const uint8_t* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; }
 
 class ModelPreviewTest : public ::testing::Test {
 protected:
-    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "model_preview_test.png";
+    // One picture per test: ctest runs the cases of this file at the same time.
+    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) /
+                                (std::string("model_preview_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
     platform::ContentFiles files{kData};
     ModelPreview preview;
     std::string error;
