@@ -3,14 +3,13 @@
 // answers as its route says (a body, a status, a redirect, or a stall until the server stops)
 // and counts the requests it got.
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "tests/support/local_http_server.h"
 
 namespace promotest {
 
@@ -40,17 +39,17 @@ inline Route stall() {
     return r;
 }
 
+// The routes can change while the server runs (a newer descriptor, a server that starts to
+// fail), so every path goes through one handler over the route table; the shared local server
+// does the binding and the serving thread.
 class PromoServer {
 public:
     PromoServer() {
-        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+        server_.raw().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         // One request per connection: a kept-alive connection would hold up stop() for the
         // server's keep-alive time.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the accept loop runs would not end it: wait for the loop to start.
-        while (!server_.is_running()) std::this_thread::yield();
+        server_.raw().set_keep_alive_max_count(1);
+        server_.start();
     }
     ~PromoServer() {
         {
@@ -59,10 +58,9 @@ public:
         }
         wake_.notify_all();
         server_.stop();
-        thread_.join();
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return server_.url(path); }
     void set(const std::string& path, Route route) {
         std::lock_guard lock(mutex_);
         routes_[path] = std::move(route);
@@ -102,14 +100,13 @@ private:
         res.set_content(route.body, route.contentType);
     }
 
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> hits_;
+    // Last, so it stops (and joins its thread) before the route table goes.
+    testsupport::LocalHttpServer server_;
 };
 
 }  // namespace promotest
